@@ -1,0 +1,33 @@
+# The two commands a user needs: `make run` and `make test`. Both install what is missing first.
+BUILD   ?= build
+WORKDIR ?= work
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
+
+.PHONY: deps configure build run test bench clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+$(BUILD)/build.ninja: | deps
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+
+configure: deps $(BUILD)/build.ninja
+
+build: configure
+	cmake --build $(BUILD)
+
+# The program runs in a working folder of its own: result files and bitmaps land there.
+run: build
+	mkdir -p $(WORKDIR)
+	cd $(WORKDIR) && ../$(BUILD)/bin/kestrel
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure
+
+bench: deps
+	cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTREL_BENCH=ON
+	cmake --build $(BUILD)-bench
+	bash scripts/run-bench.sh $(BUILD)-bench
+
+clean:
+	rm -rf $(BUILD) $(BUILD)-bench
