@@ -1,0 +1,57 @@
+#pragma once
+#include <deque>
+#include <vector>
+
+#include "seams.h"
+
+namespace kestrel::testing {
+
+// Records every box and answers with the queued answers, or the default one.
+class FakeMessageBoxes : public MessageBoxes {
+public:
+    struct Shown {
+        QString text;
+        MessageStyle style;
+    };
+    std::vector<Shown> shown;
+    std::deque<MessageAnswer> answers;
+
+    MessageAnswer show(const QString& text, MessageStyle style) override
+    {
+        shown.push_back({text, style});
+        if (!answers.empty()) {
+            MessageAnswer a = answers.front();
+            answers.pop_front();
+            return a;
+        }
+        switch (style) {
+        case MessageStyle::OkCancel: return MessageAnswer::Ok;
+        case MessageStyle::YesNo: return MessageAnswer::Yes;
+        default: return MessageAnswer::Ok;
+        }
+    }
+    QString lastText() const { return shown.empty() ? QString() : shown.back().text; }
+};
+
+class FakeEventPump : public EventPump {
+public:
+    int calls = 0;
+    void processPendingEvents() override { ++calls; }
+};
+
+class FakeSolverLauncher : public SolverLauncher {
+public:
+    struct Request {
+        QString program;
+        QString workingFolder;
+    };
+    std::vector<Request> requests;
+    bool succeed = true;
+    bool startDetached(const QString& program, const QString& workingFolder) override
+    {
+        requests.push_back({program, workingFolder});
+        return succeed;
+    }
+};
+
+}  // namespace kestrel::testing
