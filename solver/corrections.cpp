@@ -1,0 +1,187 @@
+#include "corrections.h"
+
+#include <cmath>
+#include <complex>
+#include <numbers>
+
+#include "constants.h"
+#include "special_functions.h"
+
+namespace kestrel {
+namespace {
+
+using namespace constants;
+constexpr double kPiValue = std::numbers::pi;
+
+double coulombParameter(const NuclearConstants& nc, const Electron& e) {
+    return nc.eta * nc.alphaZ * e.total / e.momentum;
+}
+
+}  // namespace
+
+Electron electronFromKineticKeV(double kineticKeV) {
+    const double t = kineticKeV / kElectronMassKeV;
+    return {t, 1.0 + t, std::sqrt(t * (t + 2.0))};
+}
+
+double totalEnergyFromKeV(double kineticKeV) { return 1.0 + kineticKeV / kElectronMassKeV; }
+
+double phaseSpace(const Electron& e, double endpointW) {
+    const double neutrino = endpointW - e.total;
+    return e.momentum * e.total * neutrino * neutrino;
+}
+
+double fermiFunction(const NuclearConstants& nc, const Electron& e) {
+    const double y = coulombParameter(nc, e);
+    const double g = nc.gamma;
+    const double logValue = 2.0 * (g - 1.0) * std::log(2.0 * e.momentum * nc.radius) + kPiValue * y +
+                            2.0 * (logAbsGamma({g, y}) - nc.logGammaTwoGammaPlusOne);
+    return 2.0 * (1.0 + g) * std::exp(logValue);
+}
+
+double finiteSizeL0(const NuclearConstants& nc, const Electron& e) {
+    const double w = e.total;
+    const double r = nc.radius;
+    const double g = nc.gamma;
+    const double az = nc.alphaZ;
+    const auto& a = nc.l0Coefficients;
+    const double wr = w * r;
+    double series = 0.0;
+    for (int n = 6; n >= 1; --n) series = series * wr + a[n];
+    const double bracket = nc.l0Constant -
+                           nc.eta * az * wr * (41.0 - 26.0 * g) / (15.0 * (2.0 * g - 1.0)) -
+                           nc.eta * az * r * g * (17.0 - 2.0 * g) / (30.0 * w * (2.0 * g - 1.0)) +
+                           a[0] * r / w + series;
+    return 2.0 / (1.0 + g) * bracket;
+}
+
+double isovectorCI(const NuclearConstants& nc, const Electron& e, double endpointW) {
+    if (!nc.hasIsovector) return 1.0;
+    const double coulombPotential = 1.5 * nc.alphaZ / nc.radius;
+    const double neutrino = endpointW - e.total;
+    const double shifted = e.total + nc.eta * coulombPotential;
+    const double xi = (neutrino * neutrino + shifted * shifted - 1.0) / 6.0;
+    return 1.0 - 1.6 * nc.isovectorWeight * xi * nc.radius * nc.radius / (5.0 * nc.isovectorAPrime + 2.0);
+}
+
+double finiteSizeC(const NuclearConstants& nc, const Electron& e, double endpointW) {
+    const double r = nc.radius;
+    const double r2 = r * r;
+    const double az = nc.alphaZ;
+    const double w0 = endpointW;
+    const double eta = nc.eta;
+    const double c0 = -az * az * nc.f1222 / 3.0 - (w0 * w0 - 1.0) * r2 / 5.0 +
+                      eta * 2.0 / 27.0 * az * w0 * r * nc.f1111 + 11.0 / 45.0 * r2;
+    const double c1 = 4.0 / 9.0 * w0 * r2 - eta * 2.0 / 3.0 * az * r * (nc.f1111 / 9.0 + nc.f1221);
+    const double cm1 = -2.0 / 45.0 * w0 * r2 + eta / 3.0 * az * r * nc.f1211;
+    const double c2 = -4.0 / 9.0 * r2;
+    const double w = e.total;
+    const double shape = 1.0 + c0 + c1 * w + cm1 / w + c2 * w * w;
+    return shape * isovectorCI(nc, e, endpointW);
+}
+
+double diffuseSurfaceU(const NuclearConstants& nc, const Electron& e) {
+    const auto& a = nc.diffuseCoefficients;
+    return 1.0 + a[0] + e.momentum * (a[1] + a[2] * e.momentum);
+}
+
+double screeningS(const NuclearConstants& nc, const Electron& e) {
+    if (!nc.hasScreening) return 1.0;
+    using Complex = std::complex<double>;
+    const double w = e.total;
+    const double p = e.momentum;
+    const double lambda = nc.screeningLambda;
+    const double g = nc.gamma;
+    const double eta = nc.eta;
+    const double az = nc.alphaZ;
+    const double shiftedW = w - eta * nc.potentialShift;
+    // Below a few keV (beta-minus) the radicand turns negative; the screened momentum then
+    // becomes complex and the formula continues smoothly with the principal root.
+    const Complex radicand = p * p - 2.0 * eta * az * shiftedW * lambda;
+    const Complex shiftedP = 0.5 * p + 0.5 * std::sqrt(radicand);
+    const double y = eta * az * w / p;
+    const Complex shiftedY = eta * az * shiftedW / shiftedP;
+    const Complex i(0.0, 1.0);
+    const double logRatio = 2.0 * (logAbsGamma(g + i * shiftedY) - logAbsGamma(Complex(g, y))) +
+                            2.0 * (logAbsGamma(g + 2.0 * i * shiftedP / lambda) -
+                                   logAbsGamma(Complex(1.0, 2.0 * p / lambda))) -
+                            kPiValue * y + 2.0 * (1.0 - g) * std::log(2.0 * p / lambda);
+    return shiftedW / w * std::exp(logRatio);
+}
+
+double exchangeX(const NuclearConstants& nc, const Electron& e) {
+    if (!nc.hasExchange) return 1.0;
+    const auto& [a, b, c, d, amp, exponent, shift, phase, power] = nc.exchange;
+    const double kinetic = e.kinetic;
+    double x = 1.0 + a / kinetic + b / (kinetic * kinetic) + c * std::exp(-d * kinetic);
+    // The oscillating term is fitted above W = shift only (some rows start at 1.001, i.e.
+    // 0.5 keV); below that its power is undefined and the term is left out.
+    const double above = e.total - shift;
+    if (above > 0.0) x += amp * std::sin(std::pow(above, exponent) + phase) / std::pow(e.total, power);
+    return x;
+}
+
+RadiativeEnergyPart radiativeEnergyPart(const NuclearConstants& nc, const Electron& e) {
+    const double w = e.total;
+    const double beta = e.momentum / w;
+    const double t = std::atanh(beta);
+    const double tOverBeta = t / beta;
+    const double spence = -dilogarithm(2.0 * beta / (1.0 + beta));
+    const double sirlin = 3.0 * std::log(kProtonMassRatio) - 0.75 + 4.0 / beta * spence +
+                          tOverBeta * (2.0 * (1.0 + beta * beta) - 4.0 * t);
+
+    const double alpha = kFineStructure;
+    const double z = nc.daughterZ;
+    const double log2W = std::log(2.0 * w);
+    const double deltaTwo = alpha * alpha * z * (nc.deltaTwoConstant - 5.0 / 3.0 * log2W);
+    const double logR = std::log(nc.radius);
+    const double bigG = 0.5 * (logR * logR - log2W * log2W) + 5.0 / 3.0 * std::log(2.0 * nc.radius * w);
+    const double b = 4.0 / (3.0 * kPiValue) * (2.75 - kEulerGamma - kPiValue * kPiValue / 6.0);
+    const double deltaThree = alpha * alpha * alpha * z * z *
+                              (0.5697 * std::log(nc.cutoff / w) + b * (log2W - 5.0 / 6.0) +
+                               4.0 / (3.0 * kPiValue) * bigG);
+    return {sirlin, tOverBeta, deltaTwo + deltaThree};
+}
+
+double radiativeFromParts(const NuclearConstants& nc, const RadiativeEnergyPart& part, const Electron& e,
+                          double endpointW) {
+    const double w = e.total;
+    const double neutrino = endpointW - w;
+    if (neutrino <= 0.0) return 0.0;  // ln(2 (W0 - W)) diverges; the phase space is zero there anyway
+    const double alpha = kFineStructure;
+    const double sirlin = part.sirlinEnergyOnly +
+                          4.0 * (part.tOverBeta - 1.0) * (neutrino / (3.0 * w) - 1.5 + std::log(2.0 * neutrino)) +
+                          part.tOverBeta * neutrino * neutrino / (6.0 * w * w);
+    const double log2W0 = std::log(2.0 * endpointW);
+    const double orderAlpha = 1.0 + alpha / (2.0 * kPiValue) *
+                                        (sirlin - 3.0 * std::log(kProtonMassRatio / (2.0 * endpointW)));
+    const double leadingLogs = 1.026725 * std::pow(1.0 - 2.0 * alpha / (3.0 * kPiValue) * log2W0, 2.25);
+    const double z = nc.daughterZ;
+    const double endpointPart = -alpha * alpha * alpha * z * z * 0.649 * log2W0;
+    return orderAlpha * (leadingLogs + part.higherOrder + endpointPart);
+}
+
+double radiativeRrad(const NuclearConstants& nc, const Electron& e, double endpointW) {
+    return radiativeFromParts(nc, radiativeEnergyPart(nc, e), e, endpointW);
+}
+
+double kinematicRecoilRN(const NuclearConstants& nc, const Electron& e, double endpointW) {
+    const double m = nc.nuclearMass;
+    const double m2 = m * m;
+    const double w0 = endpointW;
+    const double r0 = -2.0 * w0 / (3.0 * m) - w0 * w0 / (6.0 * m2) - 77.0 / (18.0 * m2);
+    const double rm1 = -2.0 / (3.0 * m) + 7.0 * w0 / (9.0 * m2);
+    const double r1 = 10.0 / (3.0 * m) - 28.0 * w0 / (9.0 * m2);
+    const double r2 = 88.0 / (9.0 * m2);
+    const double w = e.total;
+    return 1.0 + r0 + rm1 / w + r1 * w + r2 * w * w;
+}
+
+double coulombRecoilQ(const NuclearConstants& nc, const Electron& e, double endpointW) {
+    const double m = nc.nuclearMass;
+    constexpr double gamowTellerWeight = -1.0 / 3.0;
+    return 1.0 - nc.eta * kPiValue * nc.alphaZ / (m * e.momentum) *
+                     (1.0 + gamowTellerWeight * (endpointW - e.total) / (3.0 * m));
+}
+
+}  // namespace kestrel

@@ -1,0 +1,90 @@
+#pragma once
+#include <array>
+#include <optional>
+#include <string>
+
+namespace kestrel {
+
+enum class DecayMode { BetaMinus, BetaPlus };
+
+// The decaying system as the input sheet gives it. Z values are whole numbers; the
+// daughter fixes the mode (parent + 1: beta-minus, parent - 1: beta-plus).
+struct Transition {
+    int parentZ = 0;
+    int daughterZ = 0;
+    int massNumber = 0;
+};
+
+// Range the correction tables cover: daughter Z 1..100 (charge-shape fit) and a parent
+// with at least one proton (screening and isovector terms need an atom).
+inline constexpr int kMaxDaughterZ = 100;
+inline constexpr int kMaxMassNumber = 300;
+
+// Empty when the transition is usable, otherwise a reason for the user.
+std::optional<std::string> checkTransition(const Transition& transition);
+
+DecayMode decayMode(const Transition& transition);
+
+// Everything the correction factors need that does not depend on the electron energy or
+// the end point; built once per nucleus. All lengths in units of hbar / (m_e c).
+struct NuclearConstants {
+    DecayMode mode = DecayMode::BetaMinus;
+    double eta = 1.0;  // +1 beta-minus, -1 beta-plus
+    int daughterZ = 0;
+    int parentZ = 0;
+    double alphaZ = 0.0;       // daughter Z
+    double gamma = 1.0;        // sqrt(1 - (alpha Z)^2)
+    double radius = 0.0;       // uniform-sphere radius 1.2 A^(1/3) fm
+    double nuclearMass = 0.0;  // A M_N / m_e
+
+    // Fermi function: ln Gamma(2 gamma + 1), energy independent.
+    double logGammaTwoGammaPlusOne = 0.0;
+
+    // L0: a_{-1}, a_0..a_5 and the energy-independent part of the bracket.
+    std::array<double, 7> l0Coefficients{};
+    double l0Constant = 0.0;
+
+    // C: charge-distribution coefficients of the fitted modified Gaussian.
+    double f1111 = 0.0, f1221 = 0.0, f1222 = 0.0, f1211 = 0.0;
+    // C_I: parent's last proton orbital weight w and A' (no term without protons).
+    bool hasIsovector = false;
+    double isovectorWeight = 0.0;
+    double isovectorAPrime = 0.0;
+
+    // U: 1 + a0 + a1 p + a2 p^2.
+    std::array<double, 3> diffuseCoefficients{};
+
+    // S: screening of the parent atom, B in units of m_e c / hbar.
+    bool hasScreening = false;
+    std::array<double, 3> screeningA{};
+    std::array<double, 3> screeningB{};
+    double screeningLambda = 0.0;  // 2 sum A_i B_i
+    double potentialShift = 0.0;   // V_0 = alpha Z_parent sum A_i B_i
+
+    // X: exchange fit of the parent row (beta-minus only).
+    bool hasExchange = false;
+    std::array<double, 9> exchange{};
+
+    // R_rad: cutoff Lambda = sqrt(10) / R and the energy-free part of Delta_1F + Delta_2 + Delta_3.
+    double cutoff = 0.0;
+    double deltaTwoConstant = 0.0;
+};
+
+// Requires checkTransition(transition) to be empty.
+NuclearConstants makeNuclearConstants(const Transition& transition);
+
+// Modified-Gaussian charge-distribution coefficients for a fitted shape parameter.
+struct ChargeShapeCoefficients {
+    double f1111, f1221, f1222, f1211;
+};
+ChargeShapeCoefficients modifiedGaussianCoefficients(double shapeParameter);
+
+// Proton shell occupancy of the parent, for the isovector term: the weight w = (4n+2l-1)/5
+// of the orbital holding the last proton and A' = (2 Z / N_s - 2) / 3.
+struct IsovectorShell {
+    double weight;
+    double aPrime;
+};
+std::optional<IsovectorShell> isovectorShell(int protonCount);
+
+}  // namespace kestrel

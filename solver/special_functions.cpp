@@ -1,0 +1,106 @@
+#include "special_functions.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace kestrel {
+namespace {
+
+// B_{2m} / (2m (2m - 1)) for m = 1..10: Stirling series of ln Gamma.
+constexpr std::array<double, 10> kStirling = {
+    1.0 / 12.0,         -1.0 / 360.0,         1.0 / 1260.0,          -1.0 / 1680.0,
+    1.0 / 1188.0,       -691.0 / 360360.0,    1.0 / 156.0,           -3617.0 / 122400.0,
+    43867.0 / 244188.0, -174611.0 / 125400.0,
+};
+
+// With |z| >= 10 the tenth Stirling term is below 1e-19, so the series is exact to
+// rounding; smaller arguments are first raised by the recurrence.
+constexpr double kStirlingRadius = 10.0;
+
+std::complex<double> stirlingSeries(std::complex<double> z) {
+    const std::complex<double> inverse = 1.0 / z;
+    const std::complex<double> inverseSquared = inverse * inverse;
+    std::complex<double> sum = 0.0;
+    for (auto it = kStirling.rbegin(); it != kStirling.rend(); ++it) sum = sum * inverseSquared + *it;
+    return sum * inverse;
+}
+
+bool isPole(std::complex<double> z) {
+    return z.imag() == 0.0 && z.real() <= 0.0 && z.real() == std::floor(z.real());
+}
+
+int shiftCount(std::complex<double> z) {
+    int shift = 0;
+    while (std::abs(z + static_cast<double>(shift)) < kStirlingRadius) ++shift;
+    return shift;
+}
+
+}  // namespace
+
+std::complex<double> logGamma(std::complex<double> z) {
+    if (isPole(z)) return {std::numeric_limits<double>::infinity(), 0.0};
+    const int shift = shiftCount(z);
+    std::complex<double> correction = 0.0;
+    for (int k = 0; k < shift; ++k) correction += std::log(z + static_cast<double>(k));
+    const std::complex<double> shifted = z + static_cast<double>(shift);
+    const double halfLogTwoPi = 0.5 * std::log(2.0 * std::numbers::pi);
+    return (shifted - 0.5) * std::log(shifted) - shifted + halfLogTwoPi + stirlingSeries(shifted) -
+           correction;
+}
+
+double logAbsGamma(std::complex<double> z) {
+    if (isPole(z)) return std::numeric_limits<double>::infinity();
+    const int shift = shiftCount(z);
+    // One logarithm of the product of |z + k|^2 instead of one per step; at most about
+    // 20 factors of modulus <= 10, so the product cannot overflow.
+    double modulusSquared = 1.0;
+    for (int k = 0; k < shift; ++k) modulusSquared *= std::norm(z + static_cast<double>(k));
+    const std::complex<double> s = z + static_cast<double>(shift);
+    const double halfLogTwoPi = 0.5 * std::log(2.0 * std::numbers::pi);
+    const double logModulus = 0.5 * std::log(std::norm(s));
+    const double argument = std::atan2(s.imag(), s.real());
+    const double real = (s.real() - 0.5) * logModulus - s.imag() * argument - s.real() +
+                        halfLogTwoPi + stirlingSeries(s).real();
+    return real - 0.5 * std::log(modulusSquared);
+}
+
+double dilogarithm(double x) {
+    constexpr double pi2Over6 = std::numbers::pi * std::numbers::pi / 6.0;
+    if (std::isnan(x) || x > 1.0) return std::numeric_limits<double>::quiet_NaN();
+    if (x == 1.0) return pi2Over6;
+    if (x < 0.0) {
+        // Landen: maps (-inf, 0) into (0, 1).
+        const double log1mx = std::log1p(-x);
+        return -dilogarithm(x / (x - 1.0)) - 0.5 * log1mx * log1mx;
+    }
+    if (x > 0.5) {
+        // Euler reflection keeps the series argument below ln 2.
+        return pi2Over6 - std::log(x) * std::log1p(-x) - dilogarithm(1.0 - x);
+    }
+    // Li2(x) = sum_n B_n u^(n+1) / (n+1)!, u = -ln(1 - x) <= ln 2: the terms shrink like
+    // (u / 2 pi)^n, so 20 terms reach rounding.
+    constexpr std::array<double, 11> kEvenBernoulliOverFactorial = {
+        // B_{2m} / (2m + 1)! for m = 1..11 (B_0 and B_1 are handled explicitly).
+        1.0 / 36.0,
+        -1.0 / 3600.0,
+        1.0 / 211680.0,
+        -1.0 / 10886400.0,
+        1.0 / 526901760.0,
+        -4.064761645144225526e-11,
+        8.921691020456452555e-13,
+        -1.993929586072107569e-14,
+        4.518980029619918192e-16,
+        -1.035651761218124701e-17,
+        2.395218621026186746e-19,
+    };
+    const double u = -std::log1p(-x);
+    const double u2 = u * u;
+    double series = 0.0;
+    for (auto it = kEvenBernoulliOverFactorial.rbegin(); it != kEvenBernoulliOverFactorial.rend(); ++it)
+        series = series * u2 + *it;
+    return u - 0.25 * u2 + series * u2 * u;
+}
+
+}  // namespace kestrel

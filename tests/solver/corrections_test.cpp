@@ -1,0 +1,98 @@
+// Each correction factor against the reference values of physics.md §10 (Table B:
+// end points taken as W0 = 1 + E0 / m_e c^2): 32P (beta-minus) and 18F (beta-plus).
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "corrections.h"
+#include "nucleus.h"
+
+namespace kestrel {
+namespace {
+
+constexpr double kTolerance = 1e-8;
+
+struct ReferenceNuclide {
+    const char* name;
+    Transition transition;
+    double endpointKeV;
+};
+const ReferenceNuclide kPhosphorus32{"32P", {15, 16, 32}, 1710.66};
+const ReferenceNuclide kFluorine18{"18F", {9, 8, 18}, 633.5};
+
+constexpr std::array<double, 4> kEnergiesKeV = {1.0, 10.0, 100.0, 500.0};
+
+struct FactorCase {
+    const char* factor;
+    const ReferenceNuclide* nuclide;
+    std::array<double, 4> expected;  // at kEnergiesKeV
+};
+
+double evaluate(const std::string& factor, const NuclearConstants& nc, const Electron& e, double w0) {
+    if (factor == "phase space") return phaseSpace(e, w0);
+    if (factor == "F0") return fermiFunction(nc, e);
+    if (factor == "L0") return finiteSizeL0(nc, e);
+    if (factor == "C") return finiteSizeC(nc, e, w0);
+    if (factor == "C_I") return isovectorCI(nc, e, w0);
+    if (factor == "U") return diffuseSurfaceU(nc, e);
+    if (factor == "Q") return coulombRecoilQ(nc, e, w0);
+    if (factor == "R_rad") return radiativeRrad(nc, e, w0);
+    if (factor == "R_N") return kinematicRecoilRN(nc, e, w0);
+    if (factor == "S") return screeningS(nc, e);
+    if (factor == "X") return exchangeX(nc, e);
+    ADD_FAILURE() << "unknown factor " << factor;
+    return 0.0;
+}
+
+class FactorTest : public ::testing::TestWithParam<FactorCase> {};
+
+TEST_P(FactorTest, MatchesReferenceTable) {
+    const FactorCase& c = GetParam();
+    const NuclearConstants nc = makeNuclearConstants(c.nuclide->transition);
+    const double w0 = totalEnergyFromKeV(c.nuclide->endpointKeV);
+    for (std::size_t i = 0; i < kEnergiesKeV.size(); ++i) {
+        const Electron e = electronFromKineticKeV(kEnergiesKeV[i]);
+        const double value = evaluate(c.factor, nc, e, w0);
+        EXPECT_NEAR(value / c.expected[i], 1.0, kTolerance)
+            << c.factor << " of " << c.nuclide->name << " at " << kEnergiesKeV[i] << " keV: " << value;
+    }
+}
+
+// Phase space is limited to ~1e-8 near the end point by the 10-digit W0 of the table.
+const FactorCase kFactorCases[] = {
+    {"phase space", &kPhosphorus32, {0.7020143896, 2.245077415, 7.786894882, 18.95864168}},
+    {"F0", &kPhosphorus32, {13.03672807, 4.260954867, 1.98183524, 1.60153937}},
+    {"L0", &kPhosphorus32, {1.004599983, 1.004589229, 1.004465275, 1.003731483}},
+    {"C", &kPhosphorus32, {0.9931725149, 0.9931612115, 0.9930455594, 0.992484643}},
+    {"C_I", &kPhosphorus32, {0.9991423435, 0.9991410558, 0.9991280168, 0.9990665082}},
+    {"U", &kPhosphorus32, {0.9991727137, 0.9991796017, 0.9992027048, 0.9992559497}},
+    {"Q", &kPhosphorus32, {0.9999003317, 0.9999686198, 0.999990483, 0.9999963457}},
+    {"R_rad", &kPhosphorus32, {1.027408184, 1.027353504, 1.026680648, 1.022223857}},
+    {"R_N", &kPhosphorus32, {0.9999961887, 0.9999973827, 1.000009006, 1.000057139}},
+    {"S", &kPhosphorus32, {0.9945764788, 0.9878218019, 0.9922016423, 0.9966518758}},
+    {"X", &kPhosphorus32, {1.103984792, 1.016547103, 1.000618835, 1.000546475}},
+    {"phase space", &kFluorine18, {0.09608322514, 0.3017652608, 0.8543295199, 0.2305288918}},
+    {"F0", &kFluorine18, {0.01707781697, 0.3473907165, 0.7187258855, 0.818356362}},
+    {"L0", &kFluorine18, {1.002299505, 1.002303925, 1.002354645, 1.002652542}},
+    {"C", &kFluorine18, {0.9987256337, 0.9987315624, 0.9987897251, 0.9990234526}},
+    {"C_I", &kFluorine18, {0.9998267834, 0.9998274836, 0.9998343615, 0.9998622103}},
+    {"U", &kFluorine18, {1.00034233, 1.000340461, 1.000334161, 1.00031945}},
+    {"Q", &kFluorine18, {1.000088594, 1.000027893, 1.00000846, 1.000003248}},
+    {"R_rad", &kFluorine18, {1.022278358, 1.022200399, 1.021226854, 1.012848505}},
+    {"R_N", &kFluorine18, {1.000035718, 1.000037841, 1.000058506, 1.000144086}},
+    {"S", &kFluorine18, {3.373043566, 1.071463642, 1.005631654, 1.001628586}},
+    {"X", &kFluorine18, {1.0, 1.0, 1.0, 1.0}},
+};
+
+INSTANTIATE_TEST_SUITE_P(TableB, FactorTest, ::testing::ValuesIn(kFactorCases),
+                         [](const ::testing::TestParamInfo<FactorCase>& info) {
+                             std::string name = std::string(info.param.nuclide->name) + "_" + info.param.factor;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace kestrel
