@@ -1,2 +1,97 @@
+// Complex log-gamma and dilogarithm against 20-digit reference values (mpmath, 40 digits).
 #include <gtest/gtest.h>
-TEST(Placeholder, Builds) {}
+
+#include <cmath>
+#include <complex>
+#include <sstream>
+#include <string>
+
+#include "special_functions.h"
+
+namespace kestrel {
+namespace {
+
+constexpr double kRelative = 1e-12;
+
+void expectClose(double actual, double expected, const std::string& what) {
+    const double scale = std::max(std::abs(expected), 1e-300);
+    EXPECT_LE(std::abs(actual - expected) / scale, kRelative) << what << ": " << actual << " vs " << expected;
+}
+
+struct LogGammaCase {
+    std::complex<double> z;
+    std::complex<double> expected;
+};
+
+// Covers the Coulomb arguments (Re z = gamma near 1, small and large |Im z|), the
+// complex-momentum screening region with Re z < 0 near a pole, and the real axis.
+const LogGammaCase kLogGammaCases[] = {
+    {{0.5, 0.0}, {0.57236494292470008707, 0.0}},
+    {{0.9, 0.3}, {-0.01706504928717199238, -0.21285538136350736657}},
+    {{0.98, -2.5}, {-2.5684881955068050003, -0.51511059760445056551}},
+    {{1.0, 10.0}, {-13.637732188247270609, 13.802912974229900694}},
+    {{0.73, 0.05}, {0.22220441848245976882, -0.056770453565110337174}},
+    {{3.7, -0.4}, {1.403331101561991568, -0.46787447061852738758}},
+    {{25.0, 12.0}, {51.953772324337624382, 38.833484945110519912}},
+    {{-1.1, 0.02}, {2.2534910913206950936, -6.082704203306491145}},
+    {{-2.5, 3.0}, {-7.4782360420503149704, -5.7261042719103868422}},
+    {{0.5, -60.0}, {-93.328841074489124412, -185.66136818902404651}},
+    {{0.02, 0.001}, {3.899555276940237238, -0.050503184652556761864}},
+    {{7.5, 0.0}, {7.5343642367587329552, 0.0}},
+};
+
+TEST(LogGamma, MatchesReferenceValues) {
+    for (const LogGammaCase& c : kLogGammaCases) {
+        std::ostringstream name;
+        name << "lnGamma" << c.z;
+        const std::complex<double> value = logGamma(c.z);
+        expectClose(value.real(), c.expected.real(), name.str() + " real part");
+        if (c.expected.imag() == 0.0)
+            EXPECT_EQ(value.imag(), 0.0) << name.str();
+        else
+            expectClose(value.imag(), c.expected.imag(), name.str() + " imaginary part");
+        expectClose(logAbsGamma(c.z), c.expected.real(), "ln|Gamma" + name.str().substr(7) + "|");
+    }
+}
+
+TEST(LogGamma, ClosedFormsOfTheModulusHold) {
+    // |Gamma(1 + iy)|^2 = pi y / sinh(pi y) and |Gamma(1/2 + iy)|^2 = pi / cosh(pi y).
+    // The Coulomb factors use exp(2 ln|Gamma|), so the modulus itself is what must be exact
+    // (ln|Gamma| near 0 is only good to ~1e-14 absolute, which is the same statement).
+    const double pi = 3.14159265358979323846;
+    for (double y : {1e-6, 0.01, 0.3, 1.0, 4.0, 20.0}) {
+        expectClose(std::exp(2.0 * logAbsGamma({1.0, y})), pi * y / std::sinh(pi * y), "1+iy, y=" + std::to_string(y));
+        expectClose(std::exp(2.0 * logAbsGamma({0.5, y})), pi / std::cosh(pi * y), "1/2+iy, y=" + std::to_string(y));
+    }
+}
+
+TEST(LogGamma, ZerosAndPoles) {
+    EXPECT_NEAR(logGamma({1.0, 0.0}).real(), 0.0, 1e-14);
+    EXPECT_NEAR(logAbsGamma({2.0, 0.0}), 0.0, 1e-14);
+    EXPECT_TRUE(std::isinf(logAbsGamma({-3.0, 0.0})));
+    EXPECT_TRUE(std::isinf(logGamma({0.0, 0.0}).real()));
+}
+
+TEST(Dilogarithm, MatchesReferenceValues) {
+    const struct {
+        double x;
+        double expected;
+    } cases[] = {
+        {1e-10, 1.000000000025e-10},
+        {0.1, 0.10261779109939113111},
+        {0.3, 0.32612951007547606953},
+        {0.5, 0.5822405264650125059},
+        {0.7081946615, 0.90355037524763550747},  // 2 beta / (1 + beta) at 100 keV
+        {0.9, 1.2997147230049587252},
+        {0.999999, 1.6449192513305107122},
+        {1.0, 1.6449340668482264365},
+        {-0.5, -0.44841420692364620244},
+        {-3.0, -1.9393754207667089531},
+    };
+    for (const auto& c : cases) expectClose(dilogarithm(c.x), c.expected, "Li2(" + std::to_string(c.x) + ")");
+    EXPECT_EQ(dilogarithm(0.0), 0.0);
+    EXPECT_TRUE(std::isnan(dilogarithm(1.5)));
+}
+
+}  // namespace
+}  // namespace kestrel
