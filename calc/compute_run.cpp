@@ -1,0 +1,61 @@
+#include "compute_run.h"
+
+#include <QDir>
+
+#include "atomic_file.h"
+#include "solver_locator.h"
+
+namespace kestrel {
+namespace {
+
+QString writeFailedText(const QString& workingFolder, const QString& reason)
+{
+    return QStringLiteral("%1 を書き込めませんでした。\n%2\n%3")
+        .arg(QString::fromLatin1(kSolverInputFileName), QDir::toNativeSeparators(workingFolder), reason);
+}
+
+QString solverNotFoundText(const QStringList& placesLooked)
+{
+    return QStringLiteral("計算プログラム %1 が見つからないため、計算を開始できませんでした。\n探した場所:\n%2")
+        .arg(QString::fromLatin1(kSolverName), placesLooked.join(QLatin1Char('\n')));
+}
+
+QString solverNotStartedText(const QString& program)
+{
+    return QStringLiteral("計算プログラム %1 を起動できませんでした。\n%2")
+        .arg(QString::fromLatin1(kSolverName), QDir::toNativeSeparators(program));
+}
+
+}  // namespace
+
+ComputeOutcome runCompute(const SheetTexts& sheet, ProgramState& state, const QString& workingFolder,
+                          const QString& appDir, MessageBoxes& boxes, EventPump& pump, SolverLauncher& launcher)
+{
+    const SheetOutcome outcome = computeSheet(sheet, state);
+    if (outcome.refused()) {
+        boxes.show(QString::fromStdString(outcome.refusal), MessageStyle::Warning);
+        return ComputeOutcome::Refused;
+    }
+
+    const WriteResult written = writeFileAtomically(workingFolder, QString::fromLatin1(kSolverInputFileName),
+                                                    QByteArray::fromStdString(outcome.fileBytes));
+    if (!written.ok) {
+        boxes.show(writeFailedText(workingFolder, written.reason), MessageStyle::Warning);
+        return ComputeOutcome::WriteFailed;
+    }
+
+    pump.processPendingEvents();
+    const SolverLocation solver = locateSolver(appDir, workingFolder);
+    if (solver.program.isEmpty()) {
+        boxes.show(solverNotFoundText(solver.placesLooked), MessageStyle::Warning);
+        return ComputeOutcome::SolverNotStarted;
+    }
+    if (!launcher.startDetached(solver.program, workingFolder)) {
+        boxes.show(solverNotStartedText(solver.program), MessageStyle::Warning);
+        return ComputeOutcome::SolverNotStarted;
+    }
+    pump.processPendingEvents();
+    return ComputeOutcome::Started;
+}
+
+}  // namespace kestrel

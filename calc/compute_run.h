@@ -1,0 +1,24 @@
+#pragma once
+#include <QString>
+
+#include "compute_sheet.h"
+#include "program_state.h"
+#include "seams.h"
+
+namespace kestrel {
+
+inline constexpr const char* kSolverInputFileName = "B2F.dat";
+
+enum class ComputeOutcome {
+    Refused,           // a sheet check refused; nothing written
+    WriteFailed,       // "B2F.dat" could not be written; an earlier one is left as it was
+    SolverNotStarted,  // "B2F.dat" written, but the solver was not found or would not start
+    Started,           // the solver runs; the caller disables Command1 and shows Form5
+};
+
+// The compute command from the sheet to the started solver. Every failure has been shown to
+// the user as a warning when this returns; only Started leaves the notice to the caller.
+ComputeOutcome runCompute(const SheetTexts& sheet, ProgramState& state, const QString& workingFolder,
+                          const QString& appDir, MessageBoxes& boxes, EventPump& pump, SolverLauncher& launcher);
+
+}  // namespace kestrel

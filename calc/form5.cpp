@@ -1,0 +1,75 @@
+#include "form5.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kestrel {
+namespace {
+
+const QString kFontFamily = QStringLiteral("メイリオ");
+constexpr double kTextPointSize = 12.0;
+constexpr double kNamePointSize = 15.75;
+constexpr int kMinimumWidthPx = 360;
+
+QFont noticeFont(double pointSize)
+{
+    QFont font(kFontFamily);
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
+QLabel* makeLabel(const QString& objectName, const QString& text, double pointSize, Qt::Alignment alignment)
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(objectName);
+    label->setFont(noticeFont(pointSize));
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    // A nuclide name is the user's text, never markup.
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+}  // namespace
+
+Form5::Form5(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form5"));
+    setWindowTitle(QStringLiteral("  Kestrel"));
+    setModal(false);
+
+    label1_ = makeLabel(QStringLiteral("Label1"), QStringLiteral("計算結果（ベータ線スペクトル）は"), kTextPointSize,
+                        Qt::AlignLeft);
+    label2_ = makeLabel(QStringLiteral("Label2"), QString(), kNamePointSize, Qt::AlignHCenter);
+    QPalette blue = label2_->palette();
+    blue.setColor(QPalette::WindowText, Qt::blue);
+    label2_->setPalette(blue);
+    label4_ = makeLabel(QStringLiteral("Label4"), QStringLiteral("に保存しました"), kTextPointSize, Qt::AlignRight);
+
+    command1_ = new QPushButton(QStringLiteral("閉じる"));
+    command1_->setObjectName(QStringLiteral("Command1"));
+    command1_->setFont(noticeFont(kTextPointSize));
+    connect(command1_, &QPushButton::clicked, this, &QWidget::hide);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(10);
+    layout->addWidget(label1_);
+    layout->addWidget(label2_);
+    layout->addWidget(label4_);
+    layout->addSpacing(6);
+    layout->addWidget(command1_, 0, Qt::AlignHCenter);
+    // The window follows the name's length instead of cutting it.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    label2_->setMinimumWidth(kMinimumWidthPx);
+}
+
+void Form5::showNotice(const QString& resultFileName)
+{
+    label2_->setText(resultFileName);
+    show();
+    raise();
+    activateWindow();
+}
+
+}  // namespace kestrel
