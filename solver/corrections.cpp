@@ -31,13 +31,14 @@ double phaseSpace(const Electron& e, double endpointW) {
     return e.momentum * e.total * neutrino * neutrino;
 }
 
-double fermiFunction(const NuclearConstants& nc, const Electron& e) {
+double logFermiFunction(const NuclearConstants& nc, const Electron& e) {
     const double y = coulombParameter(nc, e);
     const double g = nc.gamma;
-    const double logValue = 2.0 * (g - 1.0) * std::log(2.0 * e.momentum * nc.radius) + kPiValue * y +
-                            2.0 * (logAbsGamma({g, y}) - nc.logGammaTwoGammaPlusOne);
-    return 2.0 * (1.0 + g) * std::exp(logValue);
+    return std::log(2.0 * (1.0 + g)) + 2.0 * (g - 1.0) * std::log(2.0 * e.momentum * nc.radius) + kPiValue * y +
+           2.0 * (logAbsGamma({g, y}) - nc.logGammaTwoGammaPlusOne);
 }
+
+double fermiFunction(const NuclearConstants& nc, const Electron& e) { return std::exp(logFermiFunction(nc, e)); }
 
 double finiteSizeL0(const NuclearConstants& nc, const Electron& e) {
     const double w = e.total;
@@ -85,8 +86,10 @@ double diffuseSurfaceU(const NuclearConstants& nc, const Electron& e) {
     return 1.0 + a[0] + e.momentum * (a[1] + a[2] * e.momentum);
 }
 
-double screeningS(const NuclearConstants& nc, const Electron& e) {
-    if (!nc.hasScreening) return 1.0;
+double screeningS(const NuclearConstants& nc, const Electron& e) { return std::exp(logScreeningS(nc, e)); }
+
+double logScreeningS(const NuclearConstants& nc, const Electron& e) {
+    if (!nc.hasScreening) return 0.0;
     using Complex = std::complex<double>;
     const double w = e.total;
     const double p = e.momentum;
@@ -106,7 +109,7 @@ double screeningS(const NuclearConstants& nc, const Electron& e) {
                             2.0 * (logAbsGamma(g + 2.0 * i * shiftedP / lambda) -
                                    logAbsGamma(Complex(1.0, 2.0 * p / lambda))) -
                             kPiValue * y + 2.0 * (1.0 - g) * std::log(2.0 * p / lambda);
-    return shiftedW / w * std::exp(logRatio);
+    return std::log(shiftedW / w) + logRatio;
 }
 
 double exchangeX(const NuclearConstants& nc, const Electron& e) {
@@ -143,26 +146,30 @@ RadiativeEnergyPart radiativeEnergyPart(const NuclearConstants& nc, const Electr
     return {sirlin, tOverBeta, deltaTwo + deltaThree};
 }
 
-double radiativeFromParts(const NuclearConstants& nc, const RadiativeEnergyPart& part, const Electron& e,
-                          double endpointW) {
-    const double w = e.total;
-    const double neutrino = endpointW - w;
-    if (neutrino <= 0.0) return 0.0;  // ln(2 (W0 - W)) diverges; the phase space is zero there anyway
+RadiativeEndpointPart radiativeEndpointPart(const NuclearConstants& nc, double endpointW) {
     const double alpha = kFineStructure;
-    const double sirlin = part.sirlinEnergyOnly +
-                          4.0 * (part.tOverBeta - 1.0) * (neutrino / (3.0 * w) - 1.5 + std::log(2.0 * neutrino)) +
-                          part.tOverBeta * neutrino * neutrino / (6.0 * w * w);
-    const double log2W0 = std::log(2.0 * endpointW);
-    const double orderAlpha = 1.0 + alpha / (2.0 * kPiValue) *
-                                        (sirlin - 3.0 * std::log(kProtonMassRatio / (2.0 * endpointW)));
-    const double leadingLogs = 1.026725 * std::pow(1.0 - 2.0 * alpha / (3.0 * kPiValue) * log2W0, 2.25);
     const double z = nc.daughterZ;
-    const double endpointPart = -alpha * alpha * alpha * z * z * 0.649 * log2W0;
-    return orderAlpha * (leadingLogs + part.higherOrder + endpointPart);
+    const double log2W0 = std::log(2.0 * endpointW);
+    const double leadingLogs = 1.026725 * std::pow(1.0 - 2.0 * alpha / (3.0 * kPiValue) * log2W0, 2.25);
+    return {endpointW, -3.0 * std::log(kProtonMassRatio / (2.0 * endpointW)),
+            leadingLogs - alpha * alpha * alpha * z * z * 0.649 * log2W0};
+}
+
+double radiativeFromParts(const RadiativeEnergyPart& energyPart, const RadiativeEndpointPart& endpointPart,
+                          const Electron& e) {
+    const double w = e.total;
+    const double neutrino = endpointPart.endpointW - w;
+    if (neutrino <= 0.0) return 0.0;  // ln(2 (W0 - W)) diverges; the phase space is zero there anyway
+    const double tb = energyPart.tOverBeta;
+    const double sirlin = energyPart.sirlinEnergyOnly +
+                          4.0 * (tb - 1.0) * (neutrino / (3.0 * w) - 1.5 + std::log(2.0 * neutrino)) +
+                          tb * neutrino * neutrino / (6.0 * w * w);
+    const double orderAlpha = 1.0 + kFineStructure / (2.0 * kPiValue) * (sirlin + endpointPart.sirlinOffset);
+    return orderAlpha * (endpointPart.endpointTerms + energyPart.higherOrder);
 }
 
 double radiativeRrad(const NuclearConstants& nc, const Electron& e, double endpointW) {
-    return radiativeFromParts(nc, radiativeEnergyPart(nc, e), e, endpointW);
+    return radiativeFromParts(radiativeEnergyPart(nc, e), radiativeEndpointPart(nc, endpointW), e);
 }
 
 double kinematicRecoilRN(const NuclearConstants& nc, const Electron& e, double endpointW) {

@@ -19,6 +19,10 @@ double totalEnergyFromKeV(double kineticKeV);  // W0 = 1 + E0 / m_e c^2, no reco
 
 double phaseSpace(const Electron& e, double endpointW);
 double fermiFunction(const NuclearConstants& nc, const Electron& e);
+// Logarithms of F0 and S: for positrons near T = 0 F0 underflows while S overflows, and
+// only their product (where e^{pi y} cancels) is representable.
+double logFermiFunction(const NuclearConstants& nc, const Electron& e);
+double logScreeningS(const NuclearConstants& nc, const Electron& e);
 double finiteSizeL0(const NuclearConstants& nc, const Electron& e);
 // Finite-size convolution for Gamow-Teller, already multiplied by isovectorCI.
 double finiteSizeC(const NuclearConstants& nc, const Electron& e, double endpointW);
@@ -38,7 +42,13 @@ struct RadiativeEnergyPart {
     double higherOrder;       // delta_2 + delta_3 without the end-point term of delta_3
 };
 RadiativeEnergyPart radiativeEnergyPart(const NuclearConstants& nc, const Electron& e);
-double radiativeFromParts(const NuclearConstants& nc, const RadiativeEnergyPart& part, const Electron& e,
-                          double endpointW);
+struct RadiativeEndpointPart {
+    double endpointW;
+    double sirlinOffset;    // -3 ln(m_p / (2 W0 m_e)), added to g
+    double endpointTerms;   // L(W0) and the W0 term of delta_3
+};
+RadiativeEndpointPart radiativeEndpointPart(const NuclearConstants& nc, double endpointW);
+double radiativeFromParts(const RadiativeEnergyPart& energyPart, const RadiativeEndpointPart& endpointPart,
+                          const Electron& e);
 
 }  // namespace kestrel

@@ -1,0 +1,160 @@
+#include "spectrum.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "beta_shape.h"
+#include "quadrature.h"
+
+namespace kestrel {
+namespace {
+
+constexpr double kHalfWidthKeV = kPointWidthKeV / 2.0;
+constexpr int kPanelNodes = 12;
+
+// 1-based index of the interval [2k - 1, 2k + 1] keV that holds the end point (0 if the
+// end point lies below the first point).
+int endpointInterval(double endpointKeV) {
+    if (!(endpointKeV > kHalfWidthKeV)) return 0;
+    const double k = std::ceil((endpointKeV - kHalfWidthKeV) / kPointWidthKeV);
+    return static_cast<int>(std::min<double>(k, kPointCount));
+}
+
+double lowerEdgeKeV(int interval) { return kPointWidthKeV * interval - kHalfWidthKeV; }
+
+struct Moments {
+    double weight = 0.0;  // integral of N dT
+    double energy = 0.0;  // integral of T N dT
+};
+
+Moments integratePanel(const NuclearConstants& nc, const BranchShape& branch, double fromKeV, double toKeV) {
+    const QuadratureRule rule = gaussLegendre(kPanelNodes);
+    const double half = 0.5 * (toKeV - fromKeV);
+    const double middle = 0.5 * (toKeV + fromKeV);
+    Moments m;
+    for (int i = 0; i < kPanelNodes; ++i) {
+        const double t = middle + half * rule.nodes[i];
+        const double value = rule.weights[i] * half * shapeAtKeV(nc, branch, t);
+        m.weight += value;
+        m.energy += value * t;
+    }
+    return m;
+}
+
+// [0, upper]: the Coulomb factors vary fastest as T -> 0 (beta-plus suppression, the
+// exchange fit), so the panels shrink geometrically towards 0.
+Moments integrateFromZero(const NuclearConstants& nc, const BranchShape& branch, double upperKeV,
+                          int uniformPanels) {
+    Moments total;
+    double lower = 0.0;
+    for (double fraction : {1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2}) {
+        const Moments m = integratePanel(nc, branch, lower, fraction * upperKeV);
+        total.weight += m.weight;
+        total.energy += m.energy;
+        lower = fraction * upperKeV;
+    }
+    const double step = (upperKeV - lower) / uniformPanels;
+    for (int i = 0; i < uniformPanels; ++i) {
+        const Moments m = integratePanel(nc, branch, lower + i * step, lower + (i + 1) * step);
+        total.weight += m.weight;
+        total.energy += m.energy;
+    }
+    return total;
+}
+
+// Energy terms at the quadrature nodes of intervals 1..count, shared by all branches.
+struct SharedNodes {
+    int nodesPerInterval = 0;
+    std::vector<double> weights;  // already scaled to keV
+    std::vector<EnergyTerms> terms;
+
+    SharedNodes(const NuclearConstants& nc, int intervalCount, int nodeCount) : nodesPerInterval(nodeCount) {
+        const QuadratureRule rule = gaussLegendre(nodeCount);
+        weights.assign(rule.weights.begin(), rule.weights.end());
+        for (double& w : weights) w *= kHalfWidthKeV;
+        terms.reserve(static_cast<std::size_t>(intervalCount) * nodeCount);
+        for (int k = 1; k <= intervalCount; ++k) {
+            const double middle = kPointWidthKeV * k;
+            for (int i = 0; i < nodeCount; ++i)
+                terms.push_back(energyTerms(nc, electronFromKineticKeV(middle + kHalfWidthKeV * rule.nodes[i])));
+        }
+    }
+    int intervalCount() const { return static_cast<int>(terms.size()) / nodesPerInterval; }
+};
+
+bool contributes(const BetaBranch& branch) { return branch.endpointMeV > 0.0 && branch.ratioPercent != 0.0; }
+
+// Adds the branch to points; returns its part below the first point (electrons per decay).
+double addBranch(const NuclearConstants& nc, const SharedNodes& shared, const BetaBranch& input,
+                 SpectrumPoints& points) {
+    if (!contributes(input)) return 0.0;
+    const double endpointKeV = input.endpointMeV * 1000.0;
+    const BranchShape branch = makeBranchShape(nc, endpointKeV);
+    const int last = endpointInterval(endpointKeV);
+
+    std::array<double, kPointCount> integrals{};
+    double total = 0.0;
+    const int n = shared.nodesPerInterval;
+    for (int k = 1; k < last; ++k) {
+        double sum = 0.0;
+        const std::size_t first = static_cast<std::size_t>(k - 1) * n;
+        for (int i = 0; i < n; ++i) sum += shared.weights[i] * shapeValue(nc, branch, shared.terms[first + i]);
+        integrals[k - 1] = sum;
+        total += sum;
+    }
+    if (last > 0) {
+        // The end point cuts this interval; integrate exactly up to E0.
+        integrals[last - 1] = integratePanel(nc, branch, lowerEdgeKeV(last), endpointKeV).weight;
+        total += integrals[last - 1];
+    }
+    const double below = integrateFromZero(nc, branch, std::min(endpointKeV, kHalfWidthKeV), 4).weight;
+    total += below;
+    if (!(total > 0.0) || !std::isfinite(total)) return 0.0;
+
+    const double perDecay = input.ratioPercent / 100.0 / total;
+    for (int k = 0; k < last; ++k) points[k] += integrals[k] * perDecay / kPointWidthMeV;
+    return below * perDecay;
+}
+
+}  // namespace
+
+BranchContribution branchContribution(const NuclearConstants& nc, const BetaBranch& branch, int nodesPerInterval) {
+    const int intervals = contributes(branch) ? endpointInterval(branch.endpointMeV * 1000.0) - 1 : 0;
+    const SharedNodes shared(nc, std::max(intervals, 0), nodesPerInterval);
+    BranchContribution result;
+    result.belowFirstPoint = addBranch(nc, shared, branch, result.pointsPerMeV);
+    return result;
+}
+
+int conversionPointIndex(double energyMeV) {
+    double keV = energyMeV * 1000.0;
+    if (std::isnan(keV)) return 0;
+    // Energies arrive as decimal MeV (0.003); snap the keV product back onto the edge it
+    // was written as, so that 0.003 MeV means 3 keV exactly and not 2.9999999999999996.
+    const double nearest = std::round(keV);
+    if (std::abs(keV - nearest) <= 1e-9 * std::max(1.0, std::abs(keV))) keV = nearest;
+    const double k = std::floor((keV + kHalfWidthKeV) / kPointWidthKeV);
+    return static_cast<int>(std::clamp(k, 1.0, static_cast<double>(kPointCount))) - 1;
+}
+
+SpectrumPoints computeSpectrum(const DecayScheme& scheme, int nodesPerInterval) {
+    const NuclearConstants nc = makeNuclearConstants(scheme.transition);
+    int sharedIntervals = 0;
+    for (const BetaBranch& b : scheme.branches)
+        if (contributes(b)) sharedIntervals = std::max(sharedIntervals, endpointInterval(b.endpointMeV * 1000.0) - 1);
+    const SharedNodes shared(nc, sharedIntervals, nodesPerInterval);
+
+    SpectrumPoints points{};
+    for (const BetaBranch& b : scheme.branches) addBranch(nc, shared, b, points);
+    for (const ConversionLine& line : scheme.lines)
+        points[conversionPointIndex(line.energyMeV)] += line.ratioPercent / 100.0 / kPointWidthMeV;
+    return points;
+}
+
+double meanEnergyKeV(const NuclearConstants& nc, double endpointKeV) {
+    if (!(endpointKeV > 0.0)) return 0.0;
+    const Moments m = integrateFromZero(nc, makeBranchShape(nc, endpointKeV), endpointKeV, 200);
+    return m.weight > 0.0 ? m.energy / m.weight : 0.0;
+}
+
+}  // namespace kestrel

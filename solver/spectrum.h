@@ -1,0 +1,58 @@
+#pragma once
+#include <array>
+#include <vector>
+
+#include "nucleus.h"
+
+// The 3000-point electron spectrum: point k (1-based) is the mean of dN/dE over
+// [2k - 1, 2k + 1] keV in electrons per MeV per decay.
+namespace kestrel {
+
+inline constexpr int kPointCount = 3000;
+inline constexpr double kPointWidthKeV = 2.0;
+inline constexpr double kPointWidthMeV = 0.002;
+
+struct BetaBranch {
+    double endpointMeV = 0.0;
+    double ratioPercent = 0.0;
+};
+struct ConversionLine {
+    double energyMeV = 0.0;
+    double ratioPercent = 0.0;
+};
+struct DecayScheme {
+    Transition transition;
+    std::vector<BetaBranch> branches;
+    std::vector<ConversionLine> lines;
+};
+
+using SpectrumPoints = std::array<double, kPointCount>;
+
+// Gauss-Legendre nodes per 2 keV interval; 4 keeps the point values within 1e-6 of the
+// converged result (see the quadrature tests), more only costs time.
+inline constexpr int kDefaultNodesPerInterval = 4;
+
+// One branch, normalised to ratio / 100 electrons per decay over [0, E0]. The part below
+// 1 keV belongs to no point and is returned separately, so that
+// sum(points) * 0.002 + belowFirstPoint = ratio / 100.
+struct BranchContribution {
+    SpectrumPoints pointsPerMeV{};
+    double belowFirstPoint = 0.0;
+};
+BranchContribution branchContribution(const NuclearConstants& nc, const BetaBranch& branch,
+                                      int nodesPerInterval = kDefaultNodesPerInterval);
+
+// Index (0-based) of the point a conversion line of this energy lands in. Intervals are
+// half-open, [2k - 1, 2k + 1) keV, so a line exactly on an edge goes to the upper point;
+// a line below 1 keV goes to the first point and one above 6001 keV to the last.
+int conversionPointIndex(double energyMeV);
+
+// The whole sheet: every branch plus every conversion line. Requires a transition that
+// passed checkTransition. Branches with E0 <= 0 or ratio 0 add nothing.
+SpectrumPoints computeSpectrum(const DecayScheme& scheme, int nodesPerInterval = kDefaultNodesPerInterval);
+
+// Mean kinetic energy of a branch (keV), integrated on a fine grid over [0, E0]; 0 when
+// the branch has no spectrum (E0 <= 0).
+double meanEnergyKeV(const NuclearConstants& nc, double endpointKeV);
+
+}  // namespace kestrel
