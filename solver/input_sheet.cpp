@@ -1,0 +1,158 @@
+#include "input_sheet.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "nucleus.h"
+
+namespace kestrel {
+namespace {
+
+constexpr std::size_t kMaxFileNameBytes = 255;
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+class LineReader {
+public:
+    explicit LineReader(std::string_view bytes) : rest_(bytes) {}
+
+    // Next line without its line end; empty optional at end of input.
+    std::optional<std::string_view> next() {
+        if (exhausted_) return std::nullopt;
+        ++number_;
+        const std::size_t end = rest_.find('\n');
+        std::string_view line = rest_.substr(0, end);
+        if (end == std::string_view::npos) {
+            exhausted_ = true;
+            if (line.empty()) return std::nullopt;  // a final line end is not an extra line
+        } else {
+            rest_.remove_prefix(end + 1);
+        }
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        return line;
+    }
+    int number() const { return number_; }
+
+private:
+    std::string_view rest_;
+    int number_ = 0;
+    bool exhausted_ = false;
+};
+
+std::string describe(double value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+struct Reader {
+    LineReader lines;
+    std::optional<InputError> error;
+
+    std::optional<double> number(const char* what) {
+        const auto line = lines.next();
+        if (!line) {
+            error = InputError{lines.number(), std::string("file ends before the ") + what};
+            return std::nullopt;
+        }
+        double value = 0.0;
+        if (!parseNumberLine(*line, value)) {
+            error = InputError{lines.number(), std::string("the ") + what + " is not a finite number"};
+            return std::nullopt;
+        }
+        return value;
+    }
+    void fail(const std::string& reason) { error = InputError{lines.number(), reason}; }
+};
+
+std::optional<int> wholeNumber(double value) {
+    if (value != std::floor(value) || std::abs(value) > 1e6) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+int rowsSelected(double count) { return count >= 1.0 ? static_cast<int>(std::floor(count)) : 0; }
+
+}  // namespace
+
+bool parseNumberLine(std::string_view line, double& value) {
+    while (!line.empty() && isBlank(line.front())) line.remove_prefix(1);
+    while (!line.empty() && isBlank(line.back())) line.remove_suffix(1);
+    if (line.size() > 1 && line.front() == '+' && line[1] != '-') line.remove_prefix(1);
+    if (line.empty()) return false;
+    const auto [end, status] = std::from_chars(line.data(), line.data() + line.size(), value);
+    return status == std::errc() && end == line.data() + line.size() && std::isfinite(value);
+}
+
+bool isPlainFileName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.size() <= kMaxFileNameBytes &&
+           name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+ParsedInput parseInputSheet(std::string_view bytes) {
+    Reader in{LineReader(bytes), std::nullopt};
+    InputSheet sheet;
+
+    const auto name = in.lines.next();
+    if (!name) return InputError{1, "file is empty; expected the result file name"};
+    if (!isPlainFileName(*name))
+        return InputError{1, "result file name must be a plain file name (not empty, '.' or '..', no '/', "
+                             "no NUL, at most 255 bytes)"};
+    sheet.resultFileName = std::string(*name);
+
+    const auto z = in.number("parent Z");
+    if (!z) return *in.error;
+    const auto zd = in.number("daughter Z");
+    if (!zd) return *in.error;
+    const auto a = in.number("mass number A");
+    if (!a) return *in.error;
+    sheet.parentZ = *z;
+    sheet.daughterZ = *zd;
+    sheet.massNumber = *a;
+    const auto parent = wholeNumber(*z);
+    const auto daughter = wholeNumber(*zd);
+    const auto mass = wholeNumber(*a);
+    if (!parent) return InputError{2, "parent Z " + describe(*z) + " is not a whole number"};
+    if (!daughter) return InputError{3, "daughter Z " + describe(*zd) + " is not a whole number"};
+    if (!mass) return InputError{4, "mass number A " + describe(*a) + " is not a whole number"};
+    sheet.scheme.transition = Transition{*parent, *daughter, *mass};
+    if (const auto problem = checkTransition(sheet.scheme.transition)) {
+        const bool aboutMass = problem->find("mass number") != std::string::npos;
+        return InputError{aboutMass ? 4 : 3, *problem};
+    }
+
+    const auto readTable = [&](const char* countName, int maxRows, const char* energyName, const char* ratioName,
+                               double& count, auto&& store) -> bool {
+        const auto c = in.number(countName);
+        if (!c) return false;
+        if (*c > maxRows) {
+            in.fail(std::string(countName) + " " + describe(*c) + " exceeds " + std::to_string(maxRows));
+            return false;
+        }
+        count = *c;
+        for (int row = 1; row <= rowsSelected(*c); ++row) {
+            const auto energy = in.number(energyName);
+            if (!energy) return false;
+            if (*energy > kMaxEnergyMeV) {
+                in.fail(std::string(energyName) + " " + describe(*energy) + " MeV of row " + std::to_string(row) +
+                        " exceeds 6.0 MeV");
+                return false;
+            }
+            const auto ratio = in.number(ratioName);
+            if (!ratio) return false;
+            store(*energy, *ratio);
+        }
+        return true;
+    };
+
+    if (!readTable("beta branch count", kMaxBranches, "beta end-point energy", "beta emission ratio",
+                   sheet.branchCount, [&](double e, double r) { sheet.scheme.branches.push_back({e, r}); }))
+        return *in.error;
+    if (!readTable("conversion line count", kMaxConversionLines, "conversion electron energy",
+                   "conversion electron ratio", sheet.lineCount,
+                   [&](double e, double r) { sheet.scheme.lines.push_back({e, r}); }))
+        return *in.error;
+    return sheet;
+}
+
+}  // namespace kestrel

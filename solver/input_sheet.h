@@ -1,0 +1,48 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "spectrum.h"
+
+// Reader of the solver input "B2F.dat": one value per line, CR LF or LF line ends.
+//   1 result file name   2 Z   3 Zd   4 A   5 NB   then NB x (energy MeV, ratio %)
+//   then NC   then NC x (energy MeV, ratio %)
+// A count c selects rows 1, 2, ... while the row number does not exceed c (2.5 -> 2 rows,
+// negative -> none). Lines after the last needed one are ignored.
+namespace kestrel {
+
+inline constexpr int kMaxBranches = 15;
+inline constexpr int kMaxConversionLines = 5;
+inline constexpr double kMaxEnergyMeV = 6.0;
+
+// Everything as read, for the result header, plus the decay scheme to compute.
+struct InputSheet {
+    std::string resultFileName;
+    double parentZ = 0.0;
+    double daughterZ = 0.0;
+    double massNumber = 0.0;
+    double branchCount = 0.0;  // as written, e.g. 2.5
+    double lineCount = 0.0;
+    DecayScheme scheme;
+};
+
+struct InputError {
+    int line;  // 1-based; the line that is wrong or missing
+    std::string reason;
+};
+
+using ParsedInput = std::variant<InputSheet, InputError>;
+
+// Pure: any bytes in, a sheet or the first problem out.
+ParsedInput parseInputSheet(std::string_view bytes);
+
+// Numeric line: blanks (space, tab) around one decimal number, optional sign and
+// exponent. Anything else on the line (a decimal comma, text) makes it no number.
+bool parseNumberLine(std::string_view line, double& value);
+
+// A name the result can be written under inside the working folder.
+bool isPlainFileName(std::string_view name);
+
+}  // namespace kestrel

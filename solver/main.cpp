@@ -1,0 +1,117 @@
+// sub_Kestrel: reads "B2F.dat" from the working folder, computes the beta and conversion
+// electron spectrum and writes the result file named on its first line beside it.
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "input_sheet.h"
+#include "result_file.h"
+#include "spectrum.h"
+
+namespace {
+
+using namespace kestrel;
+
+constexpr const char* kInputName = "B2F.dat";
+constexpr std::size_t kMaxInputBytes = 1 << 20;
+
+enum ExitStatus : int {
+    kSuccess = 0,
+    kBadInput = 1,        // B2F.dat missing, unreadable or invalid
+    kCannotWrite = 2,     // the result could not be written
+    kBadArguments = 3,
+    kInternalFailure = 4,
+};
+
+constexpr const char* kHelp = R"(Usage: sub_Kestrel [--report | --help]
+
+Reads "B2F.dat" from the current folder and writes the electron spectrum to the file
+named on its first line, in the same folder.
+
+B2F.dat, one value per line (CR LF or LF):
+  result file name, Z of the parent, Z of the daughter (Z+1: beta-minus, Z-1: beta-plus),
+  mass number A, number of beta branches NB (at most 15), then per branch the end-point
+  energy (MeV, at most 6.0) and the emission ratio (% per decay), then the number of
+  conversion lines NC (at most 5), then per line its energy (MeV) and ratio (%).
+  A count selects rows 1, 2, ... up to the count (2.5 -> 2 rows, negative -> none).
+
+Result file (LF line ends, shortest round-trip numbers):
+  Z, Zd, A, NB on their own lines; NB lines "energy,ratio"; NC; NC lines "energy,ratio";
+  3000 lines "energy,value": energy 2k keV in MeV (0.002 ... 6), value the mean of dN/dE
+  over [2k-1, 2k+1] keV in electrons per MeV per decay. Each branch has the allowed
+  Gamow-Teller shape with Coulomb, finite-size, screening, exchange, radiative and recoil
+  corrections, normalised to its ratio; a conversion line adds ratio/100/0.002 to the
+  point holding its energy. The result is written under a temporary name and renamed.
+
+  --report   also print per branch "branch <i> endpoint_keV <E0> intensity_pct <I>
+             mean_keV <mean>" and then "electrons_per_decay <total>".
+
+Exit status: 0 done; 1 B2F.dat missing, unreadable or invalid (nothing written);
+2 the result could not be written (no partial file left); 3 unknown argument.
+)";
+
+int fail(int status, const std::string& message) {
+    std::cerr << "sub_Kestrel: " << message << '\n';
+    return status;
+}
+
+int run(bool report) {
+    std::ifstream in(kInputName, std::ios::binary);
+    if (!in) return fail(kBadInput, std::string(kInputName) + ": cannot open the input file");
+    std::string bytes(kMaxInputBytes + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad()) return fail(kBadInput, std::string(kInputName) + ": cannot read the input file");
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > kMaxInputBytes) return fail(kBadInput, std::string(kInputName) + ": larger than 1 MiB");
+
+    const ParsedInput parsed = parseInputSheet(bytes);
+    if (const auto* error = std::get_if<InputError>(&parsed))
+        return fail(kBadInput, std::string(kInputName) + " line " + std::to_string(error->line) + ": " + error->reason);
+    const InputSheet& sheet = std::get<InputSheet>(parsed);
+
+    const SpectrumPoints points = computeSpectrum(sheet.scheme);
+    if (const auto problem = writeFileAtomically(".", sheet.resultFileName, formatResult(sheet, points)))
+        return fail(kCannotWrite, sheet.resultFileName + ": " + *problem);
+
+    if (report) {
+        const NuclearConstants nc = makeNuclearConstants(sheet.scheme.transition);
+        double electrons = 0.0;
+        int index = 0;
+        for (const BetaBranch& b : sheet.scheme.branches) {
+            const double endpointKeV = b.endpointMeV * 1000.0;
+            std::cout << "branch " << ++index << " endpoint_keV " << formatNumber(endpointKeV) << " intensity_pct "
+                      << formatNumber(b.ratioPercent) << " mean_keV " << formatNumber(meanEnergyKeV(nc, endpointKeV))
+                      << '\n';
+            electrons += b.ratioPercent / 100.0;
+        }
+        for (const ConversionLine& l : sheet.scheme.lines) electrons += l.ratioPercent / 100.0;
+        std::cout << "electrons_per_decay " << formatNumber(electrons) << '\n';
+    }
+    return kSuccess;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool report = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--help" || argument == "-h") {
+            std::cout << kHelp;
+            return kSuccess;
+        }
+        if (argument == "--report") {
+            report = true;
+            continue;
+        }
+        return fail(kBadArguments, "unknown argument '" + std::string(argument) + "' (see --help)");
+    }
+    try {
+        return run(report);
+    } catch (const std::exception& e) {
+        return fail(kInternalFailure, std::string("internal failure: ") + e.what());
+    }
+}

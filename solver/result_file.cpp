@@ -1,0 +1,72 @@
+#include "result_file.h"
+
+#include <charconv>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+namespace kestrel {
+
+std::string formatNumber(double value) {
+    if (value == 0.0) value = 0.0;  // no "-0"
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string formatResult(const InputSheet& sheet, const SpectrumPoints& points) {
+    std::string out;
+    out.reserve(64 * 1024);
+    const auto line = [&out](std::string_view text) {
+        out += text;
+        out += '\n';
+    };
+    const auto pair = [&out](double a, double b) {
+        out += formatNumber(a);
+        out += ',';
+        out += formatNumber(b);
+        out += '\n';
+    };
+    line(formatNumber(sheet.parentZ));
+    line(formatNumber(sheet.daughterZ));
+    line(formatNumber(sheet.massNumber));
+    line(formatNumber(sheet.branchCount));
+    for (const BetaBranch& b : sheet.scheme.branches) pair(b.endpointMeV, b.ratioPercent);
+    line(formatNumber(sheet.lineCount));
+    for (const ConversionLine& l : sheet.scheme.lines) pair(l.energyMeV, l.ratioPercent);
+    for (int k = 1; k <= kPointCount; ++k) pair(kPointWidthKeV * k / 1000.0, points[k - 1]);
+    return out;
+}
+
+std::optional<std::string> writeFileAtomically(const std::filesystem::path& folder, const std::string& name,
+                                               std::string_view contents) {
+    // A fixed short prefix keeps the temporary name legal whatever the length of name.
+    std::random_device entropy;
+    std::filesystem::path temporary;
+    std::FILE* file = nullptr;
+    for (int attempt = 0; attempt < 8 && file == nullptr; ++attempt) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".sub_Kestrel-%08x.tmp", static_cast<unsigned>(entropy()));
+        temporary = folder / suffix;
+        file = std::fopen(temporary.c_str(), "wbx");  // exclusive: never reuse someone's file
+        if (file == nullptr && errno != EEXIST) break;
+    }
+    if (file == nullptr) return "cannot create a temporary file in the folder: " + std::string(std::strerror(errno));
+
+    const bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
+    const int writeErrno = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        std::remove(temporary.c_str());
+        return "cannot write the result: " + std::string(std::strerror(written ? errno : writeErrno));
+    }
+    if (std::rename(temporary.c_str(), (folder / name).c_str()) != 0) {
+        const int renameErrno = errno;
+        std::remove(temporary.c_str());
+        return "cannot replace the result file: " + std::string(std::strerror(renameErrno));
+    }
+    return std::nullopt;
+}
+
+}  // namespace kestrel

@@ -1,0 +1,25 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "input_sheet.h"
+#include "spectrum.h"
+
+// The result file: header values as read (Z, Zd, A, NB, NB "energy,ratio" lines, NC, NC
+// "energy,ratio" lines), then 3000 lines "energy MeV,value" with energy 2k keV in MeV.
+// Numbers in shortest round-trip form with a period; LF line ends; no blank lines.
+namespace kestrel {
+
+std::string formatNumber(double value);
+
+std::string formatResult(const InputSheet& sheet, const SpectrumPoints& points);
+
+// Writes contents under a temporary name in folder and renames it to name when complete,
+// so a reader meets either no file, the previous file or the whole new one. Returns the
+// reason on failure; no temporary file is left behind.
+std::optional<std::string> writeFileAtomically(const std::filesystem::path& folder, const std::string& name,
+                                               std::string_view contents);
+
+}  // namespace kestrel
