@@ -117,8 +117,8 @@ ParsedInput parseInputSheet(std::string_view bytes) {
     if (!mass) return InputError{4, "mass number A " + describe(*a) + " is not a whole number"};
     sheet.scheme.transition = Transition{*parent, *daughter, *mass};
     if (const auto problem = checkTransition(sheet.scheme.transition)) {
-        const bool aboutMass = problem->find("mass number") != std::string::npos;
-        return InputError{aboutMass ? 4 : 3, *problem};
+        const int line = problem->starts_with("mass number") ? 4 : problem->starts_with("parent Z") ? 2 : 3;
+        return InputError{line, *problem};
     }
 
     const auto readTable = [&](const char* countName, int maxRows, const char* energyName, const char* ratioName,

@@ -1,0 +1,163 @@
+// The B2F.dat reader as a pure function: accepted layouts and every refusal with its line.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "input_sheet.h"
+
+namespace kestrel {
+namespace {
+
+const std::string kCaesium =
+    "137-Cs.csv\r\n055.0\r\n056.0\r\n137.0\r\n 2 \r\n00.514\r\n094.40\r\n01.176\r\n005.60\r\n"
+    " 2 \r\n00.624\r\n007.80\r\n00.656\r\n001.40\r\n";
+
+InputSheet parseOk(const std::string& bytes) {
+    const ParsedInput parsed = parseInputSheet(bytes);
+    if (const auto* error = std::get_if<InputError>(&parsed)) {
+        ADD_FAILURE() << "line " << error->line << ": " << error->reason;
+        return {};
+    }
+    return std::get<InputSheet>(parsed);
+}
+
+TEST(InputSheet, ReadsTheWorkedExample) {
+    const InputSheet sheet = parseOk(kCaesium);
+    EXPECT_EQ(sheet.resultFileName, "137-Cs.csv");
+    EXPECT_EQ(sheet.parentZ, 55.0);
+    EXPECT_EQ(sheet.daughterZ, 56.0);
+    EXPECT_EQ(sheet.massNumber, 137.0);
+    EXPECT_EQ(sheet.scheme.transition.parentZ, 55);
+    EXPECT_EQ(sheet.scheme.transition.daughterZ, 56);
+    EXPECT_EQ(sheet.scheme.transition.massNumber, 137);
+    ASSERT_EQ(sheet.scheme.branches.size(), 2u);
+    EXPECT_EQ(sheet.scheme.branches[1].endpointMeV, 1.176);
+    EXPECT_EQ(sheet.scheme.branches[1].ratioPercent, 5.6);
+    ASSERT_EQ(sheet.scheme.lines.size(), 2u);
+    EXPECT_EQ(sheet.scheme.lines[0].energyMeV, 0.624);
+    EXPECT_EQ(sheet.scheme.lines[1].ratioPercent, 1.4);
+}
+
+TEST(InputSheet, LineEndsBlanksAndCountsAreReadLeniently) {
+    std::string lf = kCaesium;
+    std::erase(lf, '\r');
+    const InputSheet fromLf = parseOk(lf);
+    EXPECT_EQ(fromLf.scheme.branches.size(), 2u);
+    EXPECT_EQ(fromLf.scheme.lines.size(), 2u);
+
+    // No final line end, tabs and a plus sign, trailing lines ignored.
+    const InputSheet loose = parseOk("x.csv\n\t+9\n 8.0\t\n18\n1\n.6335\n100\n0\nignored\n");
+    EXPECT_EQ(loose.scheme.transition.daughterZ, 8);
+    EXPECT_EQ(loose.scheme.branches[0].endpointMeV, 0.6335);
+    EXPECT_TRUE(loose.scheme.lines.empty());
+
+    const struct {
+        const char* count;
+        std::size_t rows;
+    } counts[] = {{" 2.5 ", 2}, {"-1 ", 0}, {" 0 ", 0}, {"0.9", 0}, {"15", 15}, {"1e1", 10}};
+    for (const auto& c : counts) {
+        std::string bytes = "n.csv\n15\n16\n32\n" + std::string(c.count) + "\n";
+        for (std::size_t i = 0; i < c.rows; ++i) bytes += "1.0\n5\n";
+        bytes += "-3\n";
+        const InputSheet sheet = parseOk(bytes);
+        EXPECT_EQ(sheet.scheme.branches.size(), c.rows) << "count '" << c.count << "'";
+        EXPECT_EQ(sheet.lineCount, -3.0);
+    }
+    EXPECT_EQ(parseOk("n.csv\n15\n16\n32\n 2.5 \n1\n1\n1\n1\n0\n").branchCount, 2.5);
+}
+
+TEST(InputSheet, NameIsKeptAsWritten) {
+    const InputSheet sheet = parseOk(" Cs 137 ñ.csv\n55\n56\n137\n0\n0\n");
+    EXPECT_EQ(sheet.resultFileName, " Cs 137 ñ.csv");
+}
+
+struct BadInput {
+    const char* what;
+    std::string bytes;
+    int line;
+};
+
+const std::string kHead = "r.csv\n15\n16\n32\n";
+
+const BadInput kBadInputs[] = {
+    {"empty file", "", 1},
+    {"empty name", "\n15\n16\n32\n0\n0\n", 1},
+    {"name with slash", "../r.csv\n15\n16\n32\n0\n0\n", 1},
+    {"name dot", ".\n15\n16\n32\n0\n0\n", 1},
+    {"name dot dot", "..\r\n15\n16\n32\n0\n0\n", 1},
+    {"name with NUL", std::string("r\0.csv\n15\n16\n32\n0\n0\n", 20), 1},
+    {"name too long", std::string(256, 'a') + "\n15\n16\n32\n0\n0\n", 1},
+    {"only a name", "r.csv\n", 2},
+    {"Z not a number", "r.csv\nfifteen\n16\n32\n0\n0\n", 2},
+    {"Z with decimal comma", "r.csv\n15,0\n16\n32\n0\n0\n", 2},
+    {"Z empty line", "r.csv\n\n16\n32\n0\n0\n", 2},
+    {"Z not whole", "r.csv\n15.5\n16.5\n32\n0\n0\n", 2},
+    {"Z zero", "r.csv\n0\n1\n1\n0\n0\n", 2},
+    {"Z huge", "r.csv\n1e300\n16\n32\n0\n0\n", 2},
+    {"Zd not Z +- 1", "r.csv\n15\n15\n32\n0\n0\n", 3},
+    {"Zd zero for beta-plus", "r.csv\n1\n0\n1\n0\n0\n", 3},
+    {"Zd beyond tables", "r.csv\n100\n101\n250\n0\n0\n", 3},
+    {"A zero", "r.csv\n15\n16\n0\n0\n0\n", 4},
+    {"A below Z", "r.csv\n15\n16\n12\n0\n0\n", 4},
+    {"A infinite", "r.csv\n15\n16\ninf\n0\n0\n", 4},
+    {"NB missing", kHead, 5},
+    {"NB nan", kHead + "nan\n", 5},
+    {"NB 16", kHead + "16\n", 5},
+    {"NB 15.5", kHead + "15.5\n", 5},
+    {"NB overflow", kHead + "1e999\n", 5},
+    {"branch energy missing", kHead + "2\n1.0\n50\n", 8},
+    {"branch ratio missing", kHead + "1\n1.0\n", 7},
+    {"branch energy above 6 MeV", kHead + "2\n1.0\n50\n6.01\n50\n0\n", 8},
+    {"branch energy text", kHead + "1\n1.0 MeV\n50\n0\n", 6},
+    {"branch ratio infinite", kHead + "1\n1.0\n-inf\n0\n", 7},
+    {"NC missing", kHead + "1\n1.0\n50\n", 8},
+    {"NC 6", kHead + "0\n6\n", 6},
+    {"line energy above 6 MeV", kHead + "0\n1\n6.5\n1\n", 7},
+    {"line ratio missing", kHead + "0\n2\n0.5\n1\n0.6\n", 10},
+    {"binary garbage", std::string("\xff\xfe\x00\x01\n\x80\x81\n", 8), 1},
+};
+
+class BadInputTest : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(BadInputTest, IsRefusedWithTheLineAtFault) {
+    const BadInput& c = GetParam();
+    const ParsedInput parsed = parseInputSheet(c.bytes);
+    const auto* error = std::get_if<InputError>(&parsed);
+    ASSERT_NE(error, nullptr) << c.what << " was accepted";
+    EXPECT_EQ(error->line, c.line) << c.what << ": " << error->reason;
+    EXPECT_FALSE(error->reason.empty()) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, BadInputTest, ::testing::ValuesIn(kBadInputs),
+                         [](const ::testing::TestParamInfo<BadInput>& info) {
+                             std::string name = info.param.what;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
+
+TEST(InputSheet, SixMeVItselfIsAccepted) {
+    const InputSheet sheet = parseOk(kHead + "1\n6.0\n50\n1\n6.000\n1\n");
+    EXPECT_EQ(sheet.scheme.branches[0].endpointMeV, 6.0);
+    EXPECT_EQ(sheet.scheme.lines[0].energyMeV, 6.0);
+}
+
+TEST(InputSheet, NeverCrashesOnTruncationsAndByteFlips) {
+    // Every prefix and every single-byte corruption of a valid file yields a sheet or an
+    // error; run under the sanitizers this also shows no read past a table.
+    for (std::size_t n = 0; n <= kCaesium.size(); ++n) (void)parseInputSheet(std::string_view(kCaesium).substr(0, n));
+    for (std::size_t i = 0; i < kCaesium.size(); ++i) {
+        for (int byte : {0, int('\n'), int('9'), int('-'), int('e'), int('.'), 0xff}) {
+            std::string corrupted = kCaesium;
+            corrupted[i] = static_cast<char>(byte);
+            const ParsedInput parsed = parseInputSheet(corrupted);
+            if (const auto* sheet = std::get_if<InputSheet>(&parsed)) {
+                EXPECT_LE(sheet->scheme.branches.size(), 15u);
+                EXPECT_LE(sheet->scheme.lines.size(), 5u);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kestrel
