@@ -1,0 +1,216 @@
+// sub_Kestrel as the Kestrel program uses it: started in a folder holding B2F.dat.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kCaesium =
+    "137-Cs.csv\r\n055.0\r\n056.0\r\n137.0\r\n 2 \r\n00.514\r\n094.40\r\n01.176\r\n005.60\r\n"
+    " 2 \r\n00.624\r\n007.80\r\n00.656\r\n001.40\r\n";
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class SolverProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device entropy;
+        folder_ = fs::temp_directory_path() / ("kestrel-solver-test-" + std::to_string(entropy()));
+        fs::create_directories(folder_);
+        streams_ = fs::temp_directory_path() / ("kestrel-solver-streams-" + std::to_string(entropy()));
+        fs::create_directories(streams_);
+    }
+    void TearDown() override {
+        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(folder_);
+        fs::remove_all(streams_);
+    }
+
+    Outcome run(const std::string& arguments = "") {
+        const std::string command = "cd '" + folder_.string() + "' && '" SUB_KESTREL_PATH "' " + arguments + " >'" +
+                                    (streams_ / "out").string() + "' 2>'" + (streams_ / "err").string() + "'";
+        const int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(streams_ / "out"), readFile(streams_ / "err")};
+    }
+
+    std::set<std::string> folderEntries() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_)) names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    fs::path folder_;
+    fs::path streams_;
+};
+
+TEST_F(SolverProgram, WritesTheResultNamedInTheInput) {
+    writeFile(folder_ / "B2F.dat", kCaesium);
+    const Outcome outcome = run();
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_TRUE(outcome.err.empty()) << outcome.err;
+    EXPECT_EQ(folderEntries(), (std::set<std::string>{"B2F.dat", "137-Cs.csv"}));
+
+    const std::string text = readFile(folder_ / "137-Cs.csv");
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    const std::vector<std::string> lines = splitLines(text);
+    ASSERT_EQ(lines.size(), 9u + 3000u);
+    const std::vector<std::string> header(lines.begin(), lines.begin() + 9);
+    EXPECT_EQ(header, (std::vector<std::string>{"55", "56", "137", "2", "0.514,94.4", "1.176,5.6", "2", "0.624,7.8",
+                                                "0.656,1.4"}));
+    double electrons = 0.0;
+    for (int k = 1; k <= 3000; ++k) {
+        const std::string& line = lines[8 + k];
+        const std::size_t comma = line.find(',');
+        ASSERT_NE(comma, std::string::npos) << line;
+        EXPECT_DOUBLE_EQ(std::stod(line.substr(0, comma)), 0.002 * k) << line;
+        const double value = std::stod(line.substr(comma + 1));
+        ASSERT_GE(value, 0.0) << line;
+        electrons += value * 0.002;
+    }
+    // Everything but the sub-keV part of the branches, which is a few per mille.
+    EXPECT_LT(electrons, 1.092);
+    EXPECT_GT(electrons, 1.092 * 0.99);
+    EXPECT_EQ(lines.back(), "6,0");
+}
+
+TEST_F(SolverProgram, ReportsBranchMeansAndElectronsPerDecay) {
+    writeFile(folder_ / "B2F.dat", kCaesium);
+    const Outcome outcome = run("--report");
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const std::vector<std::string> lines = splitLines(outcome.out);
+    ASSERT_EQ(lines.size(), 3u) << outcome.out;
+    const std::regex branch(R"(branch ([12]) endpoint_keV (514|1176) intensity_pct (94\.4|5\.6) mean_keV ([0-9.]+))");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(lines[0], match, branch)) << lines[0];
+    EXPECT_NEAR(std::stod(match[4]), 157.0, 3.0);  // allowed shape; ENSDF's unique-forbidden mean is 174 keV
+    ASSERT_TRUE(std::regex_match(lines[1], match, branch)) << lines[1];
+    EXPECT_EQ(lines[2], "electrons_per_decay 1.092");
+    EXPECT_TRUE(fs::exists(folder_ / "137-Cs.csv"));
+}
+
+TEST_F(SolverProgram, HelpAndUnknownArguments) {
+    const Outcome help = run("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("B2F.dat"), std::string::npos);
+    EXPECT_NE(help.out.find("--report"), std::string::npos);
+    const Outcome unknown = run("--frobnicate");
+    EXPECT_EQ(unknown.status, 3);
+    EXPECT_NE(unknown.err.find("--frobnicate"), std::string::npos);
+    EXPECT_EQ(folderEntries(), std::set<std::string>{});
+}
+
+TEST_F(SolverProgram, ReplacesAnExistingResultWhole) {
+    writeFile(folder_ / "137-Cs.csv", std::string(200000, 'x'));
+    writeFile(folder_ / "B2F.dat", kCaesium);
+    ASSERT_EQ(run().status, 0);
+    const std::string text = readFile(folder_ / "137-Cs.csv");
+    EXPECT_EQ(text.find('x'), std::string::npos);
+    EXPECT_EQ(text.substr(0, 3), "55\n");
+    EXPECT_EQ(folderEntries(), (std::set<std::string>{"B2F.dat", "137-Cs.csv"}));
+}
+
+TEST_F(SolverProgram, NamesWithBlanksAndNonAsciiLetters) {
+    writeFile(folder_ / "B2F.dat", " Cs 137 é.csv\n55\n56\n137\n1\n0.514\n100\n0\n");
+    ASSERT_EQ(run().status, 0);
+    EXPECT_TRUE(fs::exists(folder_ / " Cs 137 é.csv"));
+}
+
+struct BadCase {
+    const char* what;
+    std::string input;  // empty: no B2F.dat at all
+    std::string mentions;
+};
+
+TEST_F(SolverProgram, RefusesBadInputWithoutTouchingTheResult) {
+    const std::string head = "old.csv\n55\n56\n137\n";
+    const BadCase cases[] = {
+        {"no input file", "", "B2F.dat"},
+        {"not a number", "old.csv\n55\nfifty-six\n137\n0\n0\n", "line 3"},
+        {"too few lines", head + "2\n0.5\n50\n", "line 8"},
+        {"NB above 15", head + "16\n", "line 5"},
+        {"NC above 5", head + "0\n6\n", "line 6"},
+        {"energy above 6 MeV", head + "1\n6.5\n100\n0\n", "line 6"},
+        {"not finite", head + "1\n0.5\nnan\n0\n", "line 7"},
+        {"name leaves the folder", "../old.csv\n55\n56\n137\n0\n0\n", "line 1"},
+        {"name empty", "\r\n55\n56\n137\n0\n0\n", "line 1"},
+        {"Z of 0", "old.csv\n0\n1\n1\n0\n0\n", "line 2"},
+        {"A of 0", "old.csv\n55\n56\n0\n0\n0\n", "line 4"},
+    };
+    for (const BadCase& c : cases) {
+        for (const auto& entry : fs::directory_iterator(folder_)) fs::remove_all(entry.path());
+        writeFile(folder_ / "old.csv", "previous result\n");
+        if (!c.input.empty()) writeFile(folder_ / "B2F.dat", c.input);
+        const std::set<std::string> before = folderEntries();
+        const Outcome outcome = run();
+        EXPECT_EQ(outcome.status, 1) << c.what;
+        const std::vector<std::string> message = splitLines(outcome.err);
+        ASSERT_EQ(message.size(), 1u) << c.what << ": " << outcome.err;
+        EXPECT_NE(message[0].find("B2F.dat"), std::string::npos) << c.what << ": " << message[0];
+        EXPECT_NE(message[0].find(c.mentions), std::string::npos) << c.what << ": " << message[0];
+        EXPECT_EQ(folderEntries(), before) << c.what;
+        EXPECT_EQ(readFile(folder_ / "old.csv"), "previous result\n") << c.what;
+    }
+}
+
+TEST_F(SolverProgram, UnreadableInputIsRefused) {
+    fs::create_directory(folder_ / "B2F.dat");
+    const Outcome outcome = run();
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.err.find("B2F.dat"), std::string::npos) << outcome.err;
+}
+
+TEST_F(SolverProgram, AFailedWriteLeavesNoFileBehind) {
+    // The result name is taken by a non-empty folder, so the final rename must fail.
+    fs::create_directories(folder_ / "137-Cs.csv" / "keep");
+    writeFile(folder_ / "B2F.dat", kCaesium);
+    const Outcome outcome = run();
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_NE(outcome.err.find("137-Cs.csv"), std::string::npos) << outcome.err;
+    EXPECT_EQ(folderEntries(), (std::set<std::string>{"B2F.dat", "137-Cs.csv"}));
+    EXPECT_TRUE(fs::is_directory(folder_ / "137-Cs.csv" / "keep"));
+}
+
+TEST_F(SolverProgram, AReadOnlyFolderIsReported) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    writeFile(folder_ / "B2F.dat", kCaesium);
+    fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+    const Outcome outcome = run();
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(folderEntries(), std::set<std::string>{"B2F.dat"});
+}
+
+}  // namespace
