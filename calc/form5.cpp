@@ -67,6 +67,8 @@ Form5::Form5(QWidget* parent) : QDialog(parent)
 void Form5::showNotice(const QString& resultFileName)
 {
     label2_->setText(resultFileName);
+    // Size the window to the new name now rather than after it first appears at the old size.
+    layout()->activate();
     show();
     raise();
     activateWindow();
