@@ -1,0 +1,26 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace kestrel {
+
+// The look shared by the small windows; places are given in twips, 15 to a logical pixel.
+inline const QColor kLightYellow(255, 255, 192);
+inline const QColor kTextBlue(0, 0, 255);
+
+QRect fromTwips(int left, int top, int width, int height);
+QFont fontOf(const QString& family, double points, bool italic = false);
+QFont meiryo(double points);
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect rect, const QFont& font,
+                  const QColor& textColour = QColor());
+QPushButton* makeYellowButton(QWidget* parent, const QString& name, const QString& caption, QRect rect,
+                              const QFont& font);
+
+}  // namespace kestrel
