@@ -1,0 +1,73 @@
+#include "form3.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "shape_box.h"
+#include "window_look.h"
+
+namespace kestrel {
+
+Form3::Form3(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("Kestrel"));
+    setFixedSize(fromTwips(0, 0, 9300, 5625).size());
+
+    const QColor red(255, 0, 0);
+    // Created back to front: the boxes first, so the texts are drawn over them.
+    auto* shape2 = new ShapeBox(red, 1, kLightYellow, this);
+    shape2->setObjectName(QStringLiteral("Shape2"));
+    shape2->setGeometry(fromTwips(120, 1080, 9015, 1335));
+    auto* shape3 = new ShapeBox(red, 1, kLightYellow, this);
+    shape3->setObjectName(QStringLiteral("Shape3"));
+    shape3->setGeometry(fromTwips(120, 2640, 9015, 1935));
+
+    auto* label9 = new QLabel(this);
+    label9->setObjectName(QStringLiteral("Label9"));
+    label9->setGeometry(fromTwips(2280, 240, 4455, 615));
+    label9->setAutoFillBackground(true);
+    QPalette yellow = label9->palette();
+    yellow.setColor(QPalette::Window, kLightYellow);
+    label9->setPalette(yellow);
+    auto* shape1 = new ShapeBox(red, 2, QColor(), this);
+    shape1->setObjectName(QStringLiteral("Shape1"));
+    shape1->setGeometry(label9->geometry());
+
+    makeLabel(this, QStringLiteral("Label1"), QStringLiteral("データ入力に関する注意事項"),
+              fromTwips(2640, 360, 3705, 420), meiryo(14.25), kTextBlue);
+
+    const QFont notes = fontOf(QStringLiteral("HG丸ｺﾞｼｯｸM-PRO"), 12);
+    const struct {
+        const char* name;
+        const char* text;
+        QRect rect;
+        bool heading;
+    } texts[] = {
+        {"Label2", "β線について", fromTwips(240, 1200, 1440, 240), true},
+        {"Label3", "15本以上のβ線を放出する核種に対しては", fromTwips(480, 1605, 4680, 240), false},
+        {"Label4", "放出割合が大きいβ線エネルギーを選択して入力して下さい。", fromTwips(840, 1920, 6720, 240), false},
+        {"Label5", "内部転換電子について", fromTwips(240, 2760, 2400, 240), true},
+        {"Label6", "5本以上を放出する核種に対しては", fromTwips(480, 3165, 3780, 240), false},
+        {"Label7", "放出割合が大きいγ線エネルギーを選択して入力して下さい。", fromTwips(840, 3480, 6720, 240), false},
+        {"Label8", "放出割合は、当該γ線の放出割合に内部転換割合を乗じた値を入力して下さい。",
+         fromTwips(480, 4080, 8640, 240), false},
+    };
+    for (const auto& t : texts)
+        makeLabel(this, QString::fromLatin1(t.name), QString::fromUtf8(t.text), t.rect, notes,
+                  t.heading ? kTextBlue : QColor());
+
+    auto* command1 = makeYellowButton(this, QStringLiteral("Command1"), QStringLiteral("閉じる"),
+                                      fromTwips(4080, 4920, 1215, 495), meiryo(12));
+    command1->setFocus();
+    connect(command1, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void Form3::openNotes()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+}  // namespace kestrel
