@@ -1,0 +1,122 @@
+#include "plot_area.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace kestrel {
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+int pixelsOfTwips(int twips)
+{
+    return twips / kTwipsPerPixel;
+}
+
+int roundedPixel(double value)
+{
+    return static_cast<int>(std::lround(value));
+}
+
+}  // namespace
+
+PlotArea::PlotArea(QWidget* parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("Picture1"));
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(kBorderPx);
+    setFixedSize(pixelsOfTwips(9615), pixelsOfTwips(9255));
+    setMouseTracking(true);
+
+    title_ = new QLabel(QStringLiteral("Kestrel"), this);
+    title_->setObjectName(QStringLiteral("Label39"));
+    QFont titleFont(QStringLiteral("Times New Roman"));
+    titleFont.setPointSizeF(48);
+    titleFont.setItalic(true);
+    title_->setFont(titleFont);
+    QPalette titlePalette = title_->palette();
+    titlePalette.setColor(QPalette::WindowText, QColor(192, 192, 192));
+    title_->setPalette(titlePalette);
+    title_->setAutoFillBackground(false);
+    title_->setAttribute(Qt::WA_TranslucentBackground);
+    // The overlays must not swallow the mouse moves that drive the readout.
+    title_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    title_->setGeometry(kBorderPx + pixelsOfTwips(1680), kBorderPx + pixelsOfTwips(4080), pixelsOfTwips(5685),
+                        pixelsOfTwips(1095));
+
+    line3_ = makeCursorLine("Line3");
+    line2_ = makeCursorLine("Line2");
+}
+
+QWidget* PlotArea::makeCursorLine(const char* name)
+{
+    auto* line = new QWidget(this);
+    line->setObjectName(QString::fromLatin1(name));
+    line->setAutoFillBackground(true);
+    QPalette red = line->palette();
+    red.setColor(QPalette::Window, QColor(255, 0, 0));
+    line->setPalette(red);
+    line->setAttribute(Qt::WA_TransparentForMouseEvents);
+    line->hide();
+    return line;
+}
+
+void PlotArea::placeVerticalCursor(float x)
+{
+    const QPointF top = PlotCanvas::toPixel(x, 6.9);
+    const QPointF bottom = PlotCanvas::toPixel(x, 0.0);
+    const int column = roundedPixel(top.x());
+    const int topRow = roundedPixel(top.y());
+    line3_->setGeometry(kBorderPx + column, kBorderPx + topRow, 1, roundedPixel(bottom.y()) - topRow + 1);
+    line3_->show();
+}
+
+void PlotArea::placeHorizontalCursor(float y)
+{
+    const QPointF left = PlotCanvas::toPixel(0.0, y);
+    const QPointF right = PlotCanvas::toPixel(2000.0, y);
+    const int leftColumn = roundedPixel(left.x());
+    line2_->setGeometry(kBorderPx + leftColumn, kBorderPx + roundedPixel(left.y()),
+                        roundedPixel(right.x()) - leftColumn + 1, 1);
+    line2_->show();
+}
+
+void PlotArea::hideCursors()
+{
+    line2_->hide();
+    line3_->hide();
+}
+
+void PlotArea::applyReadout(const CursorReadout& readout)
+{
+    if (!readout.inside) {
+        hideCursors();
+        return;
+    }
+    placeVerticalCursor(readout.line3X);
+    if (readout.line2Shown) placeHorizontalCursor(readout.line2Y);
+    else line2_->hide();
+}
+
+QPointF PlotArea::userPointAt(QPointF widgetPos) const
+{
+    return PlotCanvas::toUser(widgetPos - contentsRect().topLeft());
+}
+
+void PlotArea::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    painter.drawImage(contentsRect().topLeft(), canvas_.image());
+}
+
+void PlotArea::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointF user = userPointAt(event->position());
+    emit mouseMoved(static_cast<float>(user.x()), static_cast<float>(user.y()));
+}
+
+}  // namespace kestrel

@@ -1,0 +1,210 @@
+#include "plot_canvas.h"
+
+#include <QPen>
+#include <QString>
+
+#include <array>
+#include <cmath>
+
+namespace kestrel {
+namespace {
+
+constexpr int kDotsPerMeter96Dpi = 3780;  // 96 dots per inch: 15.75 pt is 21 pixels
+
+// Segments are clipped to a band three times the image in each direction before they reach
+// the painter: a tiny axis maximum puts curve points at 1e30 units and beyond, which the
+// raster engine must never see.
+constexpr double kClipLeft = -PlotCanvas::kWidthPx;
+constexpr double kClipRight = 2.0 * PlotCanvas::kWidthPx;
+constexpr double kClipTop = -PlotCanvas::kHeightPx;
+constexpr double kClipBottom = 2.0 * PlotCanvas::kHeightPx;
+
+// Liang-Barsky: shortens the segment to the clip band; false when nothing of it is inside.
+bool clipSegment(double& x1, double& y1, double& x2, double& y2)
+{
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return false;
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const std::array<double, 4> p{-dx, dx, -dy, dy};
+    const std::array<double, 4> q{x1 - kClipLeft, kClipRight - x1, y1 - kClipTop, kClipBottom - y1};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0.0) {
+            if (q[k] < 0.0) return false;
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0.0) {
+            if (t > t1) return false;
+            if (t > t0) t0 = t;
+        } else {
+            if (t < t0) return false;
+            if (t < t1) t1 = t;
+        }
+    }
+    const double startX = x1 + t0 * dx, startY = y1 + t0 * dy;
+    x2 = x1 + t1 * dx;
+    y2 = y1 + t1 * dy;
+    x1 = startX;
+    y1 = startY;
+    return true;
+}
+
+bool insideClipBand(QPointF p)
+{
+    return std::isfinite(p.x()) && std::isfinite(p.y()) && p.x() >= kClipLeft && p.x() <= kClipRight &&
+           p.y() >= kClipTop && p.y() <= kClipBottom;
+}
+
+}  // namespace
+
+PlotCanvas::PlotCanvas()
+    : image_(kWidthPx, kHeightPx, QImage::Format_RGB32), font_(QStringLiteral("Times New Roman"))
+{
+    image_.setDotsPerMeterX(kDotsPerMeter96Dpi);
+    image_.setDotsPerMeterY(kDotsPerMeter96Dpi);
+    image_.fill(Qt::white);
+    font_.setPointSizeF(15.75);
+    ops_.reserve(4096);
+}
+
+PlotCanvas::~PlotCanvas()
+{
+    finishPainting();
+}
+
+QPointF PlotCanvas::toPixel(double x, double y)
+{
+    return {(x - kLeft) * kWidthPx / (kRight - kLeft), (kTop - y) * kHeightPx / (kTop - kBottom)};
+}
+
+QPointF PlotCanvas::toUser(QPointF pixel)
+{
+    return {pixel.x() * (kRight - kLeft) / kWidthPx + kLeft, kTop - pixel.y() * (kTop - kBottom) / kHeightPx};
+}
+
+QColor PlotCanvas::paletteColor(int colorIndex)
+{
+    static const std::array<QRgb, 16> palette{
+        qRgb(0, 0, 0),     qRgb(0, 0, 128),   qRgb(0, 128, 0),   qRgb(0, 128, 128),
+        qRgb(128, 0, 0),   qRgb(128, 0, 128), qRgb(128, 128, 0), qRgb(192, 192, 192),
+        qRgb(128, 128, 128), qRgb(0, 0, 255), qRgb(0, 255, 0),   qRgb(0, 255, 255),
+        qRgb(255, 0, 0),   qRgb(255, 0, 255), qRgb(255, 255, 0), qRgb(255, 255, 255),
+    };
+    if (colorIndex < 0 || colorIndex >= static_cast<int>(palette.size())) return QColor(palette[0]);
+    return QColor(palette[static_cast<std::size_t>(colorIndex)]);
+}
+
+QPainter& PlotCanvas::painter() const
+{
+    if (!painter_.isActive()) {
+        painter_.begin(&image_);
+        painter_.setRenderHint(QPainter::Antialiasing, false);
+        painter_.setRenderHint(QPainter::TextAntialiasing, false);
+    }
+    return painter_;
+}
+
+void PlotCanvas::finishPainting() const
+{
+    if (painter_.isActive()) painter_.end();
+}
+
+const QImage& PlotCanvas::image() const
+{
+    // The image may be copied by the reader (a widget, a bitmap writer); it must not be shared
+    // with an open painter.
+    finishPainting();
+    return image_;
+}
+
+void PlotCanvas::record(CanvasOp::Kind kind, float x1, float y1, float x2, float y2, int colorIndex,
+                        std::string_view text)
+{
+    if (ops_.size() >= kMaxRecordedOps) return;
+    CanvasOp& op = ops_.emplace_back();
+    op.kind = kind;
+    op.x1 = x1;
+    op.y1 = y1;
+    op.x2 = x2;
+    op.y2 = y2;
+    op.colorIndex = colorIndex;
+    op.widthPx = lineWidthPx_;
+    if (!text.empty()) op.text.assign(text);
+}
+
+void PlotCanvas::clear()
+{
+    painter().fillRect(image_.rect(), Qt::white);
+    currentX_ = 0;
+    currentY_ = 0;
+    ops_.clear();
+    record(CanvasOp::Kind::Clear, 0, 0, 0, 0, 15);
+}
+
+void PlotCanvas::setLineWidth(int widthPx)
+{
+    lineWidthPx_ = widthPx < 1 ? 1 : widthPx;
+    record(CanvasOp::Kind::LineWidth, 0, 0, 0, 0, 0);
+}
+
+void PlotCanvas::strokeLine(double x1, double y1, double x2, double y2, int colorIndex)
+{
+    QPointF a = toPixel(x1, y1);
+    QPointF b = toPixel(x2, y2);
+    double ax = a.x(), ay = a.y(), bx = b.x(), by = b.y();
+    if (!clipSegment(ax, ay, bx, by)) return;
+    QPainter& p = painter();
+    p.setPen(QPen(paletteColor(colorIndex), lineWidthPx_));
+    p.drawLine(QPointF(ax, ay), QPointF(bx, by));
+}
+
+void PlotCanvas::line(float x1, float y1, float x2, float y2, int colorIndex)
+{
+    record(CanvasOp::Kind::Line, x1, y1, x2, y2, colorIndex);
+    strokeLine(x1, y1, x2, y2, colorIndex);
+}
+
+void PlotCanvas::lineTo(float x, float y, int colorIndex)
+{
+    record(CanvasOp::Kind::LineTo, x, y, currentX_, currentY_, colorIndex);
+    strokeLine(currentX_, currentY_, x, y, colorIndex);
+    currentX_ = x;
+    currentY_ = y;
+}
+
+void PlotCanvas::point(float x, float y, int colorIndex)
+{
+    record(CanvasOp::Kind::Point, x, y, x, y, colorIndex);
+    currentX_ = x;
+    currentY_ = y;
+    const QPointF centre = toPixel(x, y);
+    if (!insideClipBand(centre)) return;
+    const double half = lineWidthPx_ / 2.0;
+    painter().fillRect(QRectF(centre.x() - half, centre.y() - half, lineWidthPx_, lineWidthPx_),
+                       paletteColor(colorIndex));
+}
+
+void PlotCanvas::rectangle(float x1, float y1, float x2, float y2, int colorIndex)
+{
+    record(CanvasOp::Kind::Rectangle, x1, y1, x2, y2, colorIndex);
+    strokeLine(x1, y1, x2, y1, colorIndex);
+    strokeLine(x2, y1, x2, y2, colorIndex);
+    strokeLine(x2, y2, x1, y2, colorIndex);
+    strokeLine(x1, y2, x1, y1, colorIndex);
+}
+
+void PlotCanvas::printText(float x, float y, std::string_view text)
+{
+    record(CanvasOp::Kind::Text, x, y, x, y, 0, text);
+    const QPointF topLeft = toPixel(x, y);
+    if (!insideClipBand(topLeft) || text.empty()) return;
+    QPainter& p = painter();
+    p.setFont(font_);
+    p.setPen(paletteColor(0));
+    p.drawText(QRectF(topLeft, QSizeF(kWidthPx, kHeightPx)), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+               QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+}  // namespace kestrel

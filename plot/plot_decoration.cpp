@@ -1,0 +1,84 @@
+#include "plot_decoration.h"
+
+#include <cmath>
+
+#include "number_format.h"
+
+namespace kestrel {
+
+PlotScale scaleOf(int scaleMode)
+{
+    return scaleMode == 1 ? PlotScale::Logarithmic : PlotScale::Linear;
+}
+
+std::optional<double> xPerKeVFor(double axisMaximumMeV)
+{
+    if (axisMaximumMeV == 0.0 || !std::isfinite(axisMaximumMeV)) return std::nullopt;
+    return 2.0 / axisMaximumMeV;
+}
+
+double pointX(int i, double xPerKeV)
+{
+    return i == 1 ? xPerKeV : 2.0 * i * xPerKeV - 1.0;
+}
+
+void drawVerticalGrid(PlotCanvas& canvas, double startX, double xPerKeV)
+{
+    const double step = 100.0 * xPerKeV;
+    if (!(step > 0.0) || !std::isfinite(step)) return;
+    for (double x = startX; x <= kFrameRight; x += step)
+        canvas.line(static_cast<float>(x), 0.0f, static_cast<float>(x), kFrameTop, kGrey);
+}
+
+void drawHorizontalGrid(PlotCanvas& canvas, PlotScale scale)
+{
+    if (scale == PlotScale::Logarithmic) {
+        // Ten lines per decade; the lines at 0.01 and 0.1 close one decade and open the next.
+        for (int j = 0; j <= 2; ++j) {
+            for (int m = 1; m <= 10; ++m) {
+                const auto y = static_cast<float>(std::log(m * std::pow(10.0, j)));
+                canvas.line(0.0f, y, static_cast<float>(kFrameRight), y, kGrey);
+            }
+        }
+        return;
+    }
+    for (int k = 1; k <= 9; ++k) {
+        const auto y = static_cast<float>(0.69 * k);
+        canvas.line(0.0f, y, static_cast<float>(kFrameRight), y, kGrey);
+    }
+}
+
+void drawEraseLine(PlotCanvas& canvas)
+{
+    canvas.setLineWidth(kCurveWidthPx);
+    canvas.line(2000.0f, 0.0f, 2350.0f, 0.0f, kWhite);
+}
+
+void drawFrame(PlotCanvas& canvas)
+{
+    canvas.setLineWidth(kCurveWidthPx);
+    canvas.rectangle(0.0f, 0.0f, static_cast<float>(kFrameRight), kFrameTop, kBlack);
+}
+
+void drawLabels(PlotCanvas& canvas, PlotScale scale, double axisMaximumMeV)
+{
+    if (scale == PlotScale::Logarithmic) {
+        canvas.printText(-260.0f, 6.98f, "1E+00");
+        canvas.printText(-240.0f, 4.7f, "1E-01");
+        canvas.printText(-240.0f, 2.4f, "1E-02");
+        canvas.printText(-240.0f, 0.12f, "1E-03");
+    } else {
+        canvas.printText(-150.0f, 6.98f, "1.0");
+        canvas.printText(-150.0f, 3.6f, "0.5");
+        canvas.printText(-80.0f, 0.2f, "0");
+    }
+    canvas.printText(-290.0f, 6.0f, "Relative");
+    canvas.printText(-290.0f, 5.7f, "electron");
+    canvas.printText(-260.0f, 5.4f, "fluence");
+    canvas.printText(-5.0f, -0.05f, "0");
+    canvas.printText(960.0f, -0.05f, formatPattern(axisMaximumMeV * 0.5, "#0.0#"));
+    canvas.printText(1950.0f, -0.05f, formatPattern(axisMaximumMeV, "#0.0#"));
+    canvas.printText(800.0f, -0.35f, "Electron energy in MeV");
+}
+
+}  // namespace kestrel

@@ -1,0 +1,88 @@
+#include "plot_spectrum.h"
+
+#include <cmath>
+
+#include "numeric_value.h"
+
+namespace kestrel {
+namespace {
+
+double spectrumMaximum(const ProgramState& state)
+{
+    double maximum = 0.0;
+    for (int i = 1; i <= kSpectrumPoints; ++i)
+        if (state.Spectrum[i] > maximum) maximum = state.Spectrum[i];
+    return maximum;
+}
+
+// The logarithmic curve never leaves its three decades: anything below 0.001 sits on the baseline.
+double curveY(double value, PlotScale scale)
+{
+    if (scale == PlotScale::Linear) return 6.9 * value;
+    return std::log(1000.0 * (value >= 0.001 ? value : 0.001));
+}
+
+void drawCurve(PlotCanvas& canvas, const ProgramState& state, PlotScale scale)
+{
+    const double xPerKeV = state.XPerKeV;
+    canvas.point(static_cast<float>(pointX(1, xPerKeV)), static_cast<float>(curveY(state.Spectrum[1], scale)),
+                 kLightRed);
+    for (int i = 2; i <= kSpectrumPoints; ++i)
+        canvas.lineTo(static_cast<float>(pointX(i, xPerKeV)), static_cast<float>(curveY(state.Spectrum[i], scale)),
+                      kLightRed);
+}
+
+void repaint(PlotContext& context)
+{
+    if (context.repaint) context.repaint();
+}
+
+}  // namespace
+
+PlotStatus plotSpectrum(PlotContext& context, PlotScale scale)
+{
+    ProgramState& state = context.state;
+    PlotCanvas& canvas = context.canvas;
+
+    double maximum = spectrumMaximum(state);
+    context.pump.processPendingEvents();
+    // A click handled just now may have loaded another spectrum (or even drawn it, normalising
+    // it already); dividing the new values by the old maximum would draw a wrong curve.
+    maximum = spectrumMaximum(state);
+    if (maximum == 0.0) return PlotStatus::NoPositiveValue;
+    if (std::isinf(maximum)) return PlotStatus::InfiniteValue;
+    for (int i = 1; i <= kSpectrumPoints; ++i) state.Spectrum[i] = state.Spectrum[i] / maximum;
+
+    if (context.hideTitle) context.hideTitle();
+    canvas.clear();
+
+    const auto xPerKeV = xPerKeVFor(numericValue(context.comboText()));
+    if (!xPerKeV) {
+        repaint(context);
+        return PlotStatus::ZeroAxisMaximum;
+    }
+    state.XPerKeV = *xPerKeV;
+
+    canvas.setLineWidth(kGridWidthPx);
+    drawVerticalGrid(canvas, 0.0, state.XPerKeV);
+    drawHorizontalGrid(canvas, scale);
+    canvas.setLineWidth(kCurveWidthPx);
+    drawCurve(canvas, state, scale);
+    drawEraseLine(canvas);
+    drawFrame(canvas);
+    drawLabels(canvas, scale, numericValue(context.comboText()));
+    repaint(context);
+    return PlotStatus::Ok;
+}
+
+PlotStatus PlotLogSpectrum(PlotContext& context)
+{
+    return plotSpectrum(context, PlotScale::Logarithmic);
+}
+
+PlotStatus PlotLinearSpectrum(PlotContext& context)
+{
+    return plotSpectrum(context, PlotScale::Linear);
+}
+
+}  // namespace kestrel

@@ -1,0 +1,37 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "plot_canvas.h"
+#include "plot_decoration.h"
+#include "program_state.h"
+#include "seams.h"
+
+namespace kestrel {
+
+// What a plot routine works on. comboText gives Combo1's current text; hideTitle hides Label39;
+// repaint (may be empty) tells the plot area that the canvas changed.
+struct PlotContext {
+    ProgramState& state;
+    PlotCanvas& canvas;
+    EventPump& pump;
+    std::function<std::string()> comboText;
+    std::function<void()> hideTitle;
+    std::function<void()> repaint;
+};
+
+enum class PlotStatus {
+    Ok,
+    NoPositiveValue,   // every point is zero or negative: nothing changed
+    InfiniteValue,     // a point is infinite: normalising would fill Spectrum with NaN; nothing changed
+    ZeroAxisMaximum,   // Combo1's value is zero or not finite: normalised, title hidden, cleared
+};
+
+// Normalises Spectrum to its maximum and draws grid, curve, frame and labels on the given scale.
+// A failure stops at the step where it occurs; the caller reports it.
+PlotStatus plotSpectrum(PlotContext& context, PlotScale scale);
+
+PlotStatus PlotLogSpectrum(PlotContext& context);
+PlotStatus PlotLinearSpectrum(PlotContext& context);
+
+}  // namespace kestrel

@@ -1,0 +1,29 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "plot_canvas.h"
+#include "program_state.h"
+#include "seams.h"
+
+namespace kestrel {
+
+// What the redraw works on: the already normalised Spectrum, the scale now chosen (ScaleMode)
+// and Combo1's current text.
+struct RedrawContext {
+    ProgramState& state;
+    PlotCanvas& canvas;
+    MessageBoxes& messages;
+    std::function<std::string()> comboText;
+    std::function<void()> repaint;  // may be empty
+};
+
+// The text shown when the graph cannot be drawn over the new range.
+inline constexpr const char* kRedrawFailedText = " 再描画は行えません ";
+
+// Draws the spectrum again over the axis maximum now in Combo1 without normalising it.
+// True on success (the caller then focuses Command5). On failure the canvas is left cleared,
+// the warning is shown and false is returned.
+bool redrawSpectrum(RedrawContext& context);
+
+}  // namespace kestrel
