@@ -1,0 +1,107 @@
+// Costs of one display (plot routine), one redraw and one mouse move over the graph.
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "cursor_readout.h"
+#include "fake_seams.h"
+#include "plot_area.h"
+#include "plot_spectrum.h"
+#include "redraw.h"
+
+namespace kestrel {
+namespace {
+
+// A beta continuum ending at 1.176 MeV with a conversion-electron line near 0.624 MeV,
+// in the counts a result file holds before normalisation.
+std::unique_ptr<ProgramState> realLookingState()
+{
+    auto state = std::make_unique<ProgramState>();
+    for (int i = 1; i <= kSpectrumPoints; ++i) {
+        const double energyMeV = 0.002 * i;
+        const double t = energyMeV / 1.176;
+        const double continuum = t < 1.0 ? 4.0e4 * std::sqrt(t) * (1 - t) * (1 - t) : 0.0;
+        const double line = 9.0e4 * std::exp(-std::pow((energyMeV - 0.624) / 0.004, 2));
+        state->Spectrum[i] = continuum + line;
+    }
+    state->GraphShown = 1;
+    return state;
+}
+
+void plotRoutine(benchmark::State& run, PlotScale scale)
+{
+    auto state = realLookingState();
+    PlotCanvas canvas;
+    testing::FakeEventPump pump;
+    PlotContext context{*state, canvas, pump, [] { return std::string("2"); }, [] {}, {}};
+    for (auto _ : run) {
+        benchmark::DoNotOptimize(plotSpectrum(context, scale));
+        benchmark::DoNotOptimize(canvas.image().constBits());  // let the painter finish
+    }
+}
+void BM_PlotLogSpectrum(benchmark::State& run) { plotRoutine(run, PlotScale::Logarithmic); }
+void BM_PlotLinearSpectrum(benchmark::State& run) { plotRoutine(run, PlotScale::Linear); }
+BENCHMARK(BM_PlotLogSpectrum)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlotLinearSpectrum)->Unit(benchmark::kMillisecond);
+
+void BM_Redraw(benchmark::State& run)
+{
+    auto state = realLookingState();
+    PlotCanvas canvas;
+    testing::FakeEventPump pump;
+    PlotContext plot{*state, canvas, pump, [] { return std::string("2"); }, [] {}, {}};
+    plotSpectrum(plot, PlotScale::Logarithmic);
+    state->ScaleMode = static_cast<int>(run.range(0));
+    testing::FakeMessageBoxes messages;
+    RedrawContext context{*state, canvas, messages, [] { return std::string("1.5"); }, {}};
+    for (auto _ : run) {
+        benchmark::DoNotOptimize(redrawSpectrum(context));
+        benchmark::DoNotOptimize(canvas.image().constBits());
+    }
+}
+BENCHMARK(BM_Redraw)->Arg(1)->Arg(2)->ArgNames({"ScaleMode"})->Unit(benchmark::kMillisecond);
+
+void BM_CursorReadoutCore(benchmark::State& run)
+{
+    auto state = realLookingState();
+    float x = 1.0f;
+    for (auto _ : run) {
+        benchmark::DoNotOptimize(cursorReadoutAt(*state, x, 3.0f));
+        x = x < 1999.0f ? x + 7.0f : 1.0f;
+    }
+}
+BENCHMARK(BM_CursorReadoutCore);
+
+// One mouse-move event as the main window handles it: the readout and moving the two overlays.
+void BM_CursorReadoutEvent(benchmark::State& run)
+{
+    auto state = realLookingState();
+    state->XPerKeV = 1.0;
+    PlotArea area;
+    area.show();
+    float x = 1.0f;
+    for (auto _ : run) {
+        const CursorReadout readout = cursorReadoutAt(*state, x, 3.0f);
+        area.applyReadout(readout);
+        benchmark::DoNotOptimize(readout.energyText.length);
+        x = x < 1999.0f ? x + 7.0f : 1.0f;
+    }
+}
+BENCHMARK(BM_CursorReadoutEvent);
+
+}  // namespace
+}  // namespace kestrel
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
