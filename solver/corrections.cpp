@@ -31,11 +31,16 @@ double phaseSpace(const Electron& e, double endpointW) {
     return e.momentum * e.total * neutrino * neutrino;
 }
 
+// F0 without its e^{pi y} |Gamma(gamma + iy)|^2, which S divides out again.
+double logFermiFunctionBare(const NuclearConstants& nc, const Electron& e) {
+    const double g = nc.gamma;
+    return std::log(2.0 * (1.0 + g)) + 2.0 * (g - 1.0) * std::log(2.0 * e.momentum * nc.radius) -
+           2.0 * nc.logGammaTwoGammaPlusOne;
+}
+
 double logFermiFunction(const NuclearConstants& nc, const Electron& e) {
     const double y = coulombParameter(nc, e);
-    const double g = nc.gamma;
-    return std::log(2.0 * (1.0 + g)) + 2.0 * (g - 1.0) * std::log(2.0 * e.momentum * nc.radius) + kPiValue * y +
-           2.0 * (logAbsGamma({g, y}) - nc.logGammaTwoGammaPlusOne);
+    return logFermiFunctionBare(nc, e) + kPiValue * y + 2.0 * logAbsGamma({nc.gamma, y});
 }
 
 double fermiFunction(const NuclearConstants& nc, const Electron& e) { return std::exp(logFermiFunction(nc, e)); }
@@ -88,8 +93,17 @@ double diffuseSurfaceU(const NuclearConstants& nc, const Electron& e) {
 
 double screeningS(const NuclearConstants& nc, const Electron& e) { return std::exp(logScreeningS(nc, e)); }
 
-double logScreeningS(const NuclearConstants& nc, const Electron& e) {
-    if (!nc.hasScreening) return 0.0;
+namespace {
+
+// ln |Gamma(1 + ix)|^2 = ln(pi x / sinh(pi x)), written to survive large x.
+double logAbsGammaOnePlusISquared(double x) {
+    const double px = kPiValue * x;
+    if (px < 0.5) return -std::log(std::sinh(px) / px);
+    return std::log(2.0 * px) - px - std::log1p(-std::exp(-2.0 * px));
+}
+
+// ln S without its -pi y - ln |Gamma(gamma + iy)|^2, which cancel against F0.
+double logScreeningBare(const NuclearConstants& nc, const Electron& e) {
     using Complex = std::complex<double>;
     const double w = e.total;
     const double p = e.momentum;
@@ -102,14 +116,24 @@ double logScreeningS(const NuclearConstants& nc, const Electron& e) {
     // becomes complex and the formula continues smoothly with the principal root.
     const Complex radicand = p * p - 2.0 * eta * az * shiftedW * lambda;
     const Complex shiftedP = 0.5 * p + 0.5 * std::sqrt(radicand);
-    const double y = eta * az * w / p;
     const Complex shiftedY = eta * az * shiftedW / shiftedP;
     const Complex i(0.0, 1.0);
-    const double logRatio = 2.0 * (logAbsGamma(g + i * shiftedY) - logAbsGamma(Complex(g, y))) +
-                            2.0 * (logAbsGamma(g + 2.0 * i * shiftedP / lambda) -
-                                   logAbsGamma(Complex(1.0, 2.0 * p / lambda))) -
-                            kPiValue * y + 2.0 * (1.0 - g) * std::log(2.0 * p / lambda);
-    return std::log(shiftedW / w) + logRatio;
+    return std::log(shiftedW / w) + 2.0 * logAbsGamma(g + i * shiftedY) +
+           2.0 * logAbsGamma(g + 2.0 * i * shiftedP / lambda) - logAbsGammaOnePlusISquared(2.0 * p / lambda) +
+           2.0 * (1.0 - g) * std::log(2.0 * p / lambda);
+}
+
+}  // namespace
+
+double logScreeningS(const NuclearConstants& nc, const Electron& e) {
+    if (!nc.hasScreening) return 0.0;
+    const double y = coulombParameter(nc, e);
+    return logScreeningBare(nc, e) - kPiValue * y - 2.0 * logAbsGamma({nc.gamma, y});
+}
+
+double logFermiTimesScreening(const NuclearConstants& nc, const Electron& e) {
+    if (!nc.hasScreening) return logFermiFunction(nc, e);
+    return logFermiFunctionBare(nc, e) + logScreeningBare(nc, e);
 }
 
 double exchangeX(const NuclearConstants& nc, const Electron& e) {

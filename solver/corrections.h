@@ -23,6 +23,8 @@ double fermiFunction(const NuclearConstants& nc, const Electron& e);
 // only their product (where e^{pi y} cancels) is representable.
 double logFermiFunction(const NuclearConstants& nc, const Electron& e);
 double logScreeningS(const NuclearConstants& nc, const Electron& e);
+// ln(F0 S) with the common e^{pi y} |Gamma(gamma + iy)|^2 cancelled analytically.
+double logFermiTimesScreening(const NuclearConstants& nc, const Electron& e);
 double finiteSizeL0(const NuclearConstants& nc, const Electron& e);
 // Finite-size convolution for Gamow-Teller, already multiplied by isovectorCI.
 double finiteSizeC(const NuclearConstants& nc, const Electron& e, double endpointW);

@@ -41,45 +41,72 @@ Moments integratePanel(const NuclearConstants& nc, const BranchShape& branch, do
     return m;
 }
 
-// [0, upper]: the Coulomb factors vary fastest as T -> 0 (beta-plus suppression, the
-// exchange fit), so the panels shrink geometrically towards 0.
-Moments integrateFromZero(const NuclearConstants& nc, const BranchShape& branch, double upperKeV,
-                          int uniformPanels) {
-    Moments total;
+struct Node {
+    double kineticKeV;
+    double weightKeV;
+};
+
+// Nodes on [0, upper]: the Coulomb factors vary fastest as T -> 0 (beta-plus suppression,
+// the exchange fit), so the panels shrink geometrically towards 0.
+std::vector<Node> nodesFromZero(double upperKeV, int uniformPanels) {
+    const QuadratureRule rule = gaussLegendre(kPanelNodes);
+    std::vector<Node> nodes;
+    const auto addPanel = [&](double from, double to) {
+        const double half = 0.5 * (to - from);
+        for (int i = 0; i < kPanelNodes; ++i)
+            nodes.push_back({0.5 * (to + from) + half * rule.nodes[i], half * rule.weights[i]});
+    };
     double lower = 0.0;
     for (double fraction : {1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2}) {
-        const Moments m = integratePanel(nc, branch, lower, fraction * upperKeV);
-        total.weight += m.weight;
-        total.energy += m.energy;
+        addPanel(lower, fraction * upperKeV);
         lower = fraction * upperKeV;
     }
     const double step = (upperKeV - lower) / uniformPanels;
-    for (int i = 0; i < uniformPanels; ++i) {
-        const Moments m = integratePanel(nc, branch, lower + i * step, lower + (i + 1) * step);
-        total.weight += m.weight;
-        total.energy += m.energy;
+    for (int i = 0; i < uniformPanels; ++i) addPanel(lower + i * step, lower + (i + 1) * step);
+    return nodes;
+}
+
+constexpr int kPanelsBelowFirstPoint = 4;
+
+Moments integrateFromZero(const NuclearConstants& nc, const BranchShape& branch, double upperKeV,
+                          int uniformPanels) {
+    Moments total;
+    for (const Node& node : nodesFromZero(upperKeV, uniformPanels)) {
+        const double value = node.weightKeV * shapeAtKeV(nc, branch, node.kineticKeV);
+        total.weight += value;
+        total.energy += value * node.kineticKeV;
     }
     return total;
 }
 
 // Energy terms at the quadrature nodes of intervals 1..count, shared by all branches.
 struct SharedNodes {
-    int nodesPerInterval = 0;
-    std::vector<double> weights;  // already scaled to keV
+    std::vector<std::size_t> firstNode;  // per interval, plus one past the end
+    std::vector<double> weights;         // already scaled to keV
     std::vector<EnergyTerms> terms;
+    // [0, 1 keV], the same for every branch that reaches the first point.
+    std::vector<double> belowWeights;
+    std::vector<EnergyTerms> belowTerms;
 
-    SharedNodes(const NuclearConstants& nc, int intervalCount, int nodeCount) : nodesPerInterval(nodeCount) {
-        const QuadratureRule rule = gaussLegendre(nodeCount);
-        weights.assign(rule.weights.begin(), rule.weights.end());
-        for (double& w : weights) w *= kHalfWidthKeV;
-        terms.reserve(static_cast<std::size_t>(intervalCount) * nodeCount);
+    SharedNodes(const NuclearConstants& nc, int intervalCount, const QuadratureSettings& quadrature) {
+        for (const Node& node : nodesFromZero(kHalfWidthKeV, kPanelsBelowFirstPoint)) {
+            belowWeights.push_back(node.weightKeV);
+            belowTerms.push_back(energyTerms(nc, electronFromKineticKeV(node.kineticKeV)));
+        }
+        firstNode.reserve(static_cast<std::size_t>(intervalCount) + 1);
+        terms.reserve(static_cast<std::size_t>(intervalCount) * quadrature.lowEnergyNodes);
         for (int k = 1; k <= intervalCount; ++k) {
             const double middle = kPointWidthKeV * k;
-            for (int i = 0; i < nodeCount; ++i)
+            const int count = middle < quadrature.switchKeV ? quadrature.lowEnergyNodes : quadrature.highEnergyNodes;
+            const QuadratureRule rule = gaussLegendre(count);
+            firstNode.push_back(terms.size());
+            for (int i = 0; i < count; ++i) {
+                weights.push_back(rule.weights[i] * kHalfWidthKeV);
                 terms.push_back(energyTerms(nc, electronFromKineticKeV(middle + kHalfWidthKeV * rule.nodes[i])));
+            }
         }
+        firstNode.push_back(terms.size());
     }
-    int intervalCount() const { return static_cast<int>(terms.size()) / nodesPerInterval; }
 };
 
 bool contributes(const BetaBranch& branch) { return branch.endpointMeV > 0.0 && branch.ratioPercent != 0.0; }
@@ -94,11 +121,10 @@ double addBranch(const NuclearConstants& nc, const SharedNodes& shared, const Be
 
     std::array<double, kPointCount> integrals{};
     double total = 0.0;
-    const int n = shared.nodesPerInterval;
     for (int k = 1; k < last; ++k) {
         double sum = 0.0;
-        const std::size_t first = static_cast<std::size_t>(k - 1) * n;
-        for (int i = 0; i < n; ++i) sum += shared.weights[i] * shapeValue(nc, branch, shared.terms[first + i]);
+        for (std::size_t i = shared.firstNode[k - 1]; i < shared.firstNode[k]; ++i)
+            sum += shared.weights[i] * shapeValue(nc, branch, shared.terms[i]);
         integrals[k - 1] = sum;
         total += sum;
     }
@@ -107,7 +133,13 @@ double addBranch(const NuclearConstants& nc, const SharedNodes& shared, const Be
         integrals[last - 1] = integratePanel(nc, branch, lowerEdgeKeV(last), endpointKeV).weight;
         total += integrals[last - 1];
     }
-    const double below = integrateFromZero(nc, branch, std::min(endpointKeV, kHalfWidthKeV), 4).weight;
+    double below = 0.0;
+    if (endpointKeV >= kHalfWidthKeV) {
+        for (std::size_t i = 0; i < shared.belowTerms.size(); ++i)
+            below += shared.belowWeights[i] * shapeValue(nc, branch, shared.belowTerms[i]);
+    } else {
+        below = integrateFromZero(nc, branch, endpointKeV, kPanelsBelowFirstPoint).weight;
+    }
     total += below;
     if (!(total > 0.0) || !std::isfinite(total)) return 0.0;
 
@@ -118,9 +150,9 @@ double addBranch(const NuclearConstants& nc, const SharedNodes& shared, const Be
 
 }  // namespace
 
-BranchContribution branchContribution(const NuclearConstants& nc, const BetaBranch& branch, int nodesPerInterval) {
+BranchContribution branchContribution(const NuclearConstants& nc, const BetaBranch& branch, QuadratureSettings quadrature) {
     const int intervals = contributes(branch) ? endpointInterval(branch.endpointMeV * 1000.0) - 1 : 0;
-    const SharedNodes shared(nc, std::max(intervals, 0), nodesPerInterval);
+    const SharedNodes shared(nc, std::max(intervals, 0), quadrature);
     BranchContribution result;
     result.belowFirstPoint = addBranch(nc, shared, branch, result.pointsPerMeV);
     return result;
@@ -137,12 +169,12 @@ int conversionPointIndex(double energyMeV) {
     return static_cast<int>(std::clamp(k, 1.0, static_cast<double>(kPointCount))) - 1;
 }
 
-SpectrumPoints computeSpectrum(const DecayScheme& scheme, int nodesPerInterval) {
+SpectrumPoints computeSpectrum(const DecayScheme& scheme, QuadratureSettings quadrature) {
     const NuclearConstants nc = makeNuclearConstants(scheme.transition);
     int sharedIntervals = 0;
     for (const BetaBranch& b : scheme.branches)
         if (contributes(b)) sharedIntervals = std::max(sharedIntervals, endpointInterval(b.endpointMeV * 1000.0) - 1);
-    const SharedNodes shared(nc, sharedIntervals, nodesPerInterval);
+    const SharedNodes shared(nc, sharedIntervals, quadrature);
 
     SpectrumPoints points{};
     for (const BetaBranch& b : scheme.branches) addBranch(nc, shared, b, points);

@@ -28,9 +28,17 @@ struct DecayScheme {
 
 using SpectrumPoints = std::array<double, kPointCount>;
 
-// Gauss-Legendre nodes per 2 keV interval; 4 keeps the point values within 1e-6 of the
-// converged result (see the quadrature tests), more only costs time.
-inline constexpr int kDefaultNodesPerInterval = 4;
+// Gauss-Legendre nodes per 2 keV interval. The Coulomb, screening and exchange factors
+// change quickly over the first tens of keV; above that the shape is smooth on the 2 keV
+// scale and two nodes (exact for cubics) keep the points within 1e-5 of the converged
+// values (see the quadrature tests) at a quarter of the cost of eight.
+struct QuadratureSettings {
+    int lowEnergyNodes = 8;
+    int highEnergyNodes = 2;
+    double switchKeV = 100.0;
+};
+inline constexpr QuadratureSettings kDefaultQuadrature{};
+inline constexpr QuadratureSettings uniformQuadrature(int nodes) { return {nodes, nodes, 0.0}; }
 
 // One branch, normalised to ratio / 100 electrons per decay over [0, E0]. The part below
 // 1 keV belongs to no point and is returned separately, so that
@@ -40,7 +48,7 @@ struct BranchContribution {
     double belowFirstPoint = 0.0;
 };
 BranchContribution branchContribution(const NuclearConstants& nc, const BetaBranch& branch,
-                                      int nodesPerInterval = kDefaultNodesPerInterval);
+                                      QuadratureSettings quadrature = kDefaultQuadrature);
 
 // Index (0-based) of the point a conversion line of this energy lands in. Intervals are
 // half-open, [2k - 1, 2k + 1) keV, so a line exactly on an edge goes to the upper point;
@@ -49,7 +57,7 @@ int conversionPointIndex(double energyMeV);
 
 // The whole sheet: every branch plus every conversion line. Requires a transition that
 // passed checkTransition. Branches with E0 <= 0 or ratio 0 add nothing.
-SpectrumPoints computeSpectrum(const DecayScheme& scheme, int nodesPerInterval = kDefaultNodesPerInterval);
+SpectrumPoints computeSpectrum(const DecayScheme& scheme, QuadratureSettings quadrature = kDefaultQuadrature);
 
 // Mean kinetic energy of a branch (keV), integrated on a fine grid over [0, E0]; 0 when
 // the branch has no spectrum (E0 <= 0).

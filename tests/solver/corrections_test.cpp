@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -93,6 +94,23 @@ INSTANTIATE_TEST_SUITE_P(TableB, FactorTest, ::testing::ValuesIn(kFactorCases),
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return name;
                          });
+
+TEST(CoulombFactors, CombinedFermiAndScreeningEqualsTheProduct) {
+    // The spectrum uses ln(F0 S) with the shared Gamma function cancelled; it must agree
+    // with the separately tested factors, including the complex-momentum region (32P
+    // below 3.2 keV), strong positron suppression and the Moliere range of heavy atoms.
+    const Transition transitions[] = {{15, 16, 32}, {9, 8, 18}, {82, 83, 210}, {83, 82, 200}, {95, 96, 241},
+                                      {1, 2, 3}};
+    for (const Transition& t : transitions) {
+        const NuclearConstants nc = makeNuclearConstants(t);
+        for (double keV : {0.01, 0.5, 1.0, 3.0, 3.3, 10.0, 100.0, 1000.0, 5999.0}) {
+            const Electron e = electronFromKineticKeV(keV);
+            const double separate = logFermiFunction(nc, e) + logScreeningS(nc, e);
+            EXPECT_NEAR(logFermiTimesScreening(nc, e), separate, 1e-12 * (1.0 + std::abs(separate)))
+                << "daughter Z " << t.daughterZ << " at " << keV << " keV";
+        }
+    }
+}
 
 }  // namespace
 }  // namespace kestrel

@@ -80,15 +80,20 @@ TEST(BranchContribution, PointsPlusPartBelowOneKeVGiveTheRatio) {
     }
 }
 
-TEST(BranchContribution, FourNodesPerIntervalAreConverged) {
-    for (const Transition& t : {kPhosphorus32, kFluorine18, Transition{83, 82, 200}}) {
+TEST(BranchContribution, DefaultQuadratureIsConverged) {
+    // 1e-5 of the peak, a hundred times below the accuracy the points need; the limit is
+    // set by the first point of heavy beta-minus emitters, where the screened momentum
+    // turns complex inside [1, 3] keV and the shape has a kink.
+    for (const Transition& t : {kPhosphorus32, kFluorine18, Transition{83, 82, 200}, Transition{83, 84, 210}}) {
         const NuclearConstants nc = makeNuclearConstants(t);
-        const BranchContribution coarse = branchContribution(nc, {1.2, 100.0});
-        const BranchContribution fine = branchContribution(nc, {1.2, 100.0}, 12);
-        const double peak = *std::max_element(fine.pointsPerMeV.begin(), fine.pointsPerMeV.end());
-        for (int k = 0; k < kPointCount; ++k)
-            ASSERT_NEAR(coarse.pointsPerMeV[k], fine.pointsPerMeV[k], 1e-6 * peak)
-                << "daughter Z " << t.daughterZ << " point " << k + 1;
+        for (double endpointMeV : {0.15, 1.2, 5.5}) {
+            const BranchContribution coarse = branchContribution(nc, {endpointMeV, 100.0});
+            const BranchContribution fine = branchContribution(nc, {endpointMeV, 100.0}, uniformQuadrature(12));
+            const double peak = *std::max_element(fine.pointsPerMeV.begin(), fine.pointsPerMeV.end());
+            for (int k = 0; k < kPointCount; ++k)
+                ASSERT_NEAR(coarse.pointsPerMeV[k], fine.pointsPerMeV[k], 1e-5 * peak)
+                    << "daughter Z " << t.daughterZ << " E0 " << endpointMeV << " MeV, point " << k + 1;
+        }
     }
 }
 
