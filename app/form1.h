@@ -1,0 +1,101 @@
+#pragma once
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <map>
+
+#include "form2.h"
+#include "form3.h"
+#include "form4.h"
+#include "form5.h"
+#include "plot_area.h"
+#include "program_state.h"
+#include "seams.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace kestrel {
+
+// What the main window needs from the world outside it; tests pass fakes.
+struct Services {
+    MessageBoxes& messages;
+    EventPump& pump;
+    SolverLauncher& launcher;
+    QString workingFolder;           // the folder current at program start
+    QString programFolder;           // where the program's own executable lies
+    std::function<void()> quit;      // ends the program
+};
+
+// The main window: the input sheet on the left, the spectrum plot on the right.
+class Form1 : public QWidget {
+    Q_OBJECT
+public:
+    Form1(ProgramState& state, Services services, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // Empties the sheet and sets the defaults; runs at creation and on a confirmed reset.
+    void startupSequence();
+
+    // Reads a saved result by its bare name into the state, the sheet and the graph.
+    bool loadResult(const QString& bareName);
+
+    QLineEdit* field(const QString& name) const;
+    QPushButton* button(const QString& name) const;
+    PlotArea* plotArea() const { return Picture1; }
+    Form2* browser() const { return form2; }
+    Form3* notes() const { return form3; }
+    Form4* exporter() const { return form4; }
+    Form5* notice() const { return form5; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void Command5_Click();
+    void Command6_Click();
+    void Command7_Click();
+    void Command8_Click();
+    void Command9_Click();
+    void Picture1_MouseMove(float x, float y);
+
+private:
+    void buildLayout();
+    void buildPlotSide();
+    void onEnter(QLineEdit* source);
+    void deleteSolverInput();
+    bool drawWithScale();
+    std::string comboText() const;
+
+    ProgramState& state;
+    Services services;
+    bool ending = false;
+
+    std::map<QString, QLineEdit*> fields;
+    std::map<QString, QPushButton*> buttons;
+    std::map<QLineEdit*, QWidget*> enterChain;
+
+    QRadioButton* Option1 = nullptr;
+    QRadioButton* Option2 = nullptr;
+    QRadioButton* Option3 = nullptr;
+    QRadioButton* Option4 = nullptr;
+    QComboBox* Combo1 = nullptr;
+    PlotArea* Picture1 = nullptr;
+
+    QPointer<Form2> form2;
+    QPointer<Form3> form3;
+    QPointer<Form4> form4;
+    QPointer<Form5> form5;
+};
+
+}  // namespace kestrel

@@ -1,0 +1,257 @@
+// The main window's controls, their places (twips, 15 to a pixel), captions, fonts and colours.
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "decoration.h"
+#include "form1.h"
+#include "plot_area.h"
+#include "sheet_fields.h"
+
+namespace kestrel {
+namespace {
+
+const QColor kLightYellow(255, 255, 192);
+const QColor kLightCyan(192, 255, 255);
+const QColor kLightGreen(192, 255, 192);
+
+QRect fromTwips(int left, int top, int width, int height)
+{
+    return QRect(qRound(left / 15.0), qRound(top / 15.0), qRound(width / 15.0), qRound(height / 15.0));
+}
+
+QFont serifFont(double points, bool italic = false)
+{
+    QFont font("Times New Roman");
+    font.setPointSizeF(points);
+    font.setItalic(italic);
+    return font;
+}
+
+QFont japaneseFont(double points)
+{
+    QFont font("メイリオ");
+    font.setPointSizeF(points);
+    return font;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, QRect rect,
+                  const QFont& font, const QColor& background, Qt::Alignment align = Qt::AlignCenter)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->setGeometry(rect);
+    label->setFont(font);
+    label->setAlignment(align);
+    if (background.isValid()) {
+        label->setAutoFillBackground(true);
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::Window, background);
+        pal.setColor(QPalette::WindowText, Qt::black);
+        label->setPalette(pal);
+    }
+    return label;
+}
+
+QString buttonStyle(const QColor& face)
+{
+    return QStringLiteral("QPushButton { background-color: %1; border: 1px solid #808080; border-radius: 2px; }"
+                          "QPushButton:pressed { background-color: %2; }"
+                          "QPushButton:focus { border: 2px solid #404040; }"
+                          "QPushButton:disabled { color: #a0a0a0; }")
+        .arg(face.name(), face.darker(115).name());
+}
+
+// A thin diagonal line across a corner cell of a table header.
+class DiagonalLine : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setPen(QPen(Qt::black, 1));
+        p.drawLine(0, 0, width() - 1, height() - 1);
+    }
+};
+
+}  // namespace
+
+void Form1::buildLayout()
+{
+    const QFont caption = japaneseFont(12);
+    const QFont bigButton = japaneseFont(14.25);
+    const QFont entry = serifFont(15.75);
+    const QFont header = serifFont(12.75);
+    const QFont rowNumber = serifFont(14.25);
+
+    // Title: a red "Kestrel" with a yellow one just over it, as a shadow.
+    auto* shadow = makeLabel(this, "Label38", "Kestrel", fromTwips(690, 225, 3165, 615), serifFont(26.25, true),
+                             QColor(), Qt::AlignLeft | Qt::AlignVCenter);
+    shadow->setStyleSheet("color: rgb(255,0,0); background: transparent;");
+    auto* title = makeLabel(this, "Label1", "Kestrel", fromTwips(720, 240, 3165, 615), serifFont(26.25, true),
+                            QColor(), Qt::AlignLeft | Qt::AlignVCenter);
+    title->setStyleSheet("color: rgb(255,255,0); background: transparent;");
+
+    struct ButtonSpec {
+        const char* name;
+        const char* caption;
+        QRect rect;
+        bool big;
+        QColor face;
+        const char* hint;
+    };
+    const ButtonSpec buttonSpecs[] = {
+        {"Command3", "既存データ読込・表示", fromTwips(600, 1080, 3375, 735), true, kLightYellow, nullptr},
+        {"Command9", "新規計算", fromTwips(600, 2040, 3375, 615), true, kLightYellow, nullptr},
+        {"Command4", "終了", fromTwips(360, 10320, 1155, 735), false, kLightYellow, "  bye  "},
+        {"Command5", "リセット，初期化", fromTwips(1800, 10320, 2415, 735), false, kLightYellow, nullptr},
+        {"Command7", "データ入力に関する注意事項", fromTwips(4680, 360, 3855, 615), false, kLightGreen, nullptr},
+        {"Command1", "スペクトル計算", fromTwips(4680, 9480, 3855, 615), true, kLightYellow, nullptr},
+        {"Command2", "スペクトル表示", fromTwips(4680, 10200, 3855, 615), true, kLightYellow, nullptr},
+        {"Command6", "再描画", fromTwips(14520, 10080, 1695, 975), true, kLightYellow, nullptr},
+        {"Command8", "グラフ画像保存", fromTwips(16560, 10080, 2055, 975), false, kLightYellow, nullptr},
+    };
+    for (const auto& spec : buttonSpecs) {
+        auto* b = new QPushButton(QString::fromUtf8(spec.caption), this);
+        b->setObjectName(spec.name);
+        b->setGeometry(spec.rect);
+        b->setFont(spec.big ? bigButton : caption);
+        b->setStyleSheet(buttonStyle(spec.face));
+        if (spec.hint) b->setToolTip(QString::fromUtf8(spec.hint));
+        b->setAutoDefault(false);
+        buttons[spec.name] = b;
+    }
+
+    auto addField = [&](const QString& name, QRect rect, QWidget* parent) {
+        auto* f = new QLineEdit(parent);
+        f->setObjectName(name);
+        f->setGeometry(rect);
+        f->setFont(entry);
+        fields[name] = f;
+        return f;
+    };
+
+    auto* picture3 = new DecorationImage(DecorationImage::Atom, this);
+    picture3->setObjectName("Picture3");
+    picture3->setGeometry(fromTwips(2040, 2760, 480, 480));
+
+    makeLabel(this, "Label12", "核種名（例 137-Cs)", fromTwips(360, 3240, 3855, 495), caption, kLightYellow);
+    addField("Text12", fromTwips(360, 3720, 3855, 495), this);
+    makeLabel(this, "Label13", "質 量 数", fromTwips(360, 4200, 2295, 495), caption, kLightYellow);
+    addField("Text13", fromTwips(2640, 4200, 1575, 495), this);
+    makeLabel(this, "Label14", "原子番号", fromTwips(360, 4680, 2295, 495), caption, kLightYellow);
+    addField("Text14", fromTwips(2640, 4680, 1575, 495), this);
+
+    auto* frame1 = new QGroupBox("崩壊形式", this);
+    frame1->setObjectName("Frame1");
+    frame1->setGeometry(fromTwips(360, 5280, 3855, 975));
+    frame1->setFont(caption);
+    Option1 = new QRadioButton("β－崩壊", frame1);
+    Option1->setObjectName("Option1");
+    Option1->setGeometry(fromTwips(360, 480, 1575, 330));
+    Option2 = new QRadioButton("β＋崩壊", frame1);
+    Option2->setObjectName("Option2");
+    Option2->setGeometry(fromTwips(2040, 465, 1575, 390));
+
+    makeLabel(this, "Label18", "内部転換電子", fromTwips(360, 6480, 2175, 495), caption, kLightCyan);
+    addField("Text22", fromTwips(2520, 6480, 975, 495), this);
+    makeLabel(this, "Label11", "本", fromTwips(3480, 6480, 735, 495), caption, kLightCyan)->setProperty("index", 1);
+
+    makeLabel(this, "Label10", "β 線", fromTwips(4680, 1200, 2175, 495), caption, kLightCyan);
+    addField("Text11", fromTwips(6840, 1200, 975, 495), this);
+    makeLabel(this, "Label11", "本", fromTwips(7800, 1200, 735, 495), caption, kLightCyan)->setProperty("index", 0);
+
+    // The two tables: a corner cell crossed by a diagonal, two column headers, numbered rows.
+    struct TableSpec {
+        int left, top, index;
+        const char* energyHeader;
+        const char* ratioHeader;
+        const std::vector<SheetRow>& rows;
+        const char* const* rowLabels;
+    };
+    static const char* const betaRowLabels[] = {"Label4",  "Label5",  "Label6",  "Label7",  "Label8",
+                                                "Label28", "Label27", "Label26", "Label24", "Label23",
+                                                "Label33", "Label32", "Label31", "Label30", "Label29"};
+    static const char* const conversionRowLabels[] = {"Label21", "Label22", "Label25", "Label34", "Label35"};
+    const TableSpec tables[] = {
+        {4680, 1680, 0, "Label2", "Label3", betaRows(), betaRowLabels},
+        {360, 6960, 1, "Label19", "Label20", conversionRows(), conversionRowLabels},
+    };
+    for (const auto& t : tables) {
+        makeLabel(this, "Label9", "", fromTwips(t.left, t.top, 495, 495), caption, kLightYellow)
+            ->setProperty("index", t.index);
+        auto* diagonal = new DiagonalLine(this);
+        diagonal->setObjectName("Line1");
+        diagonal->setProperty("index", t.index);
+        diagonal->setGeometry(fromTwips(t.left, t.top, 480, 480));
+        makeLabel(this, t.energyHeader, "Energy [MeV]", fromTwips(t.left + 480, t.top, 1695, 495), header,
+                  kLightYellow);
+        auto* ratio = makeLabel(this, t.ratioHeader, "放出割合 [％]", fromTwips(t.left + 2160, t.top, 1695, 495),
+                                caption, kLightYellow);
+        if (t.index == 1) ratio->setToolTip(" １崩壊あたりの割合 ");
+        for (std::size_t r = 0; r < t.rows.size(); ++r) {
+            int top = t.top + 480 + 480 * static_cast<int>(r);
+            makeLabel(this, t.rowLabels[r], QString::number(r + 1), fromTwips(t.left, top, 495, 495), rowNumber,
+                      kLightYellow);
+            addField(t.rows[r].energyField, fromTwips(t.left + 480, top, 1695, 495), this);
+            addField(t.rows[r].ratioField, fromTwips(t.left + 2160, top, 1695, 495), this);
+        }
+    }
+    // Later widgets would paint over the diagonals; keep them on top of their corner cells.
+    for (auto* line : findChildren<DiagonalLine*>()) line->raise();
+
+    buildPlotSide();
+
+    makeLabel(this, "Label37", "電子エネルギー", fromTwips(11280, 9360, 2055, 495), caption, kLightCyan);
+    addField("Text15", fromTwips(13320, 9360, 1215, 495), this);
+    makeLabel(this, "Label41", "MeV", fromTwips(14520, 9360, 855, 495), rowNumber, kLightYellow);
+    makeLabel(this, "Label40", "相対フルエンス", fromTwips(15480, 9360, 2055, 495), caption, kLightCyan);
+    addField("Text47", fromTwips(17520, 9360, 1095, 495), this);
+
+    auto* frame2 = new QGroupBox("縦軸スケール", this);
+    frame2->setObjectName("Frame2");
+    frame2->setGeometry(fromTwips(9720, 9840, 1695, 1215));
+    frame2->setFont(caption);
+    Option3 = new QRadioButton("対 数", frame2);
+    Option3->setObjectName("Option3");
+    Option3->setGeometry(fromTwips(240, 360, 1095, 315));
+    Option3->setToolTip(" 片対数表示 ");
+    Option4 = new QRadioButton("リニア", frame2);
+    Option4->setObjectName("Option4");
+    Option4->setGeometry(fromTwips(240, 720, 1095, 315));
+
+    auto* picture2 = new DecorationImage(DecorationImage::Spectrum, this);
+    picture2->setObjectName("Picture2");
+    picture2->setGeometry(fromTwips(9000, 10440, 480, 480));
+
+    makeLabel(this, "Label16", "横軸最大エネルギー", fromTwips(11640, 10080, 2415, 495), caption, kLightCyan);
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName("Combo1");
+    Combo1->setEditable(true);
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    Combo1->setGeometry(fromTwips(11640, 10560, 1335, 480));
+    Combo1->setFont(caption);
+    makeLabel(this, "Label17", "MeV", fromTwips(12960, 10560, 1095, 495), rowNumber, kLightYellow);
+
+    // Tab order follows the Enter chain so the keyboard walks the sheet the same way.
+    QWidget* previous = nullptr;
+    for (const QString& name : enterChainOrder()) {
+        QWidget* w = fields.count(name) ? static_cast<QWidget*>(fields[name]) : buttons[name];
+        if (previous) setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+void Form1::buildPlotSide()
+{
+    Picture1 = new PlotArea(this);
+    Picture1->move(fromTwips(9000, 120, 9615, 9255).topLeft());
+}
+
+}  // namespace kestrel

@@ -1,0 +1,19 @@
+#pragma once
+#include "seams.h"
+
+class QWidget;
+
+namespace kestrel {
+
+// Qt's own modal message boxes, captioned with the application title.
+class QtMessageBoxes : public MessageBoxes {
+public:
+    MessageAnswer show(const QString& text, MessageStyle style) override;
+};
+
+class QtEventPump : public EventPump {
+public:
+    void processPendingEvents() override;
+};
+
+}  // namespace kestrel

@@ -1,0 +1,293 @@
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "fake_seams.h"
+#include "form1.h"
+#include "form2.h"
+#include "form5.h"
+#include "plot_area.h"
+#include "qt_solver_launcher.h"
+
+using namespace kestrel;
+using kestrel::testing::FakeEventPump;
+using kestrel::testing::FakeMessageBoxes;
+using kestrel::testing::FakeSolverLauncher;
+
+namespace {
+
+const QString kDisplayFailed = QString::fromUtf8("　スペクトルを表示できません　");
+const QString kLoadFailed = QString::fromUtf8("データ読み込みができません。");
+
+// A small result file: 137-Cs with two branches and two lines, a hump at point 100.
+QByteArray resultFile(const QString& header = "55\n56\n137\n2\n0.514,94.4\n1.176,5.6\n2\n0.624,7.8\n0.656,1.4\n")
+{
+    QByteArray bytes = header.toUtf8();
+    for (int k = 1; k <= 3000; ++k) {
+        double value = k <= 257 ? 250.0 * (1.0 - std::abs(k - 100) / 160.0) : 0.0;
+        bytes += QByteArray::number(0.002 * k) + "," + QByteArray::number(value) + "\n";
+    }
+    return bytes;
+}
+
+class Commands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        form = std::make_unique<Form1>(state, Services{messages, pump, launcher, dir.path(),
+                                                       QFileInfo(KESTREL_SOLVER_PATH).absolutePath(), [] {}});
+        form->show();
+    }
+    QLineEdit* text(const char* name) { return form->findChild<QLineEdit*>(name); }
+    QPushButton* command(const char* name) { return form->findChild<QPushButton*>(name); }
+    QString comboText() { return form->findChild<QComboBox*>("Combo1")->currentText(); }
+    QString focused() { return form->focusWidget() ? form->focusWidget()->objectName() : QString(); }
+    QString path(const QString& name) { return QDir(dir.path()).filePath(name); }
+    void write(const QString& name, const QByteArray& bytes)
+    {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    void fillWorkedExample()
+    {
+        const std::pair<const char*, const char*> entries[] = {
+            {"Text12", "137-Cs"}, {"Text13", "137"},   {"Text14", "55"},    {"Text11", "2"},
+            {"Text1", "0.514"},   {"Text6", "94.4"},   {"Text2", "1.176"},  {"Text7", "5.6"},
+            {"Text22", "2"},      {"Text16", "0.624"}, {"Text17", "7.8"},   {"Text18", "0.656"},
+            {"Text19", "1.4"}};
+        for (const auto& [name, value] : entries) text(name)->setText(value);
+    }
+    std::vector<bool> buttonStates()
+    {
+        std::vector<bool> states;
+        for (const char* name : {"Command1", "Command2", "Command3", "Command6", "Command8", "Command9"})
+            states.push_back(command(name)->isEnabled());
+        return states;
+    }
+
+    QTemporaryDir dir;
+    ProgramState state;
+    FakeMessageBoxes messages;
+    FakeEventPump pump;
+    FakeSolverLauncher launcher;
+    std::unique_ptr<Form1> form;
+};
+
+}  // namespace
+
+TEST_F(Commands, ComputeWritesTheSolverInputStartsTheSolverAndShowsTheNotice)
+{
+    fillWorkedExample();
+    command("Command1")->click();
+    QFile b2f(path("B2F.dat"));
+    ASSERT_TRUE(b2f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(b2f.readAll(), QByteArray("137-Cs.csv\r\n055.0\r\n056.0\r\n137.0\r\n 2 \r\n00.514\r\n094.40\r\n01.176\r\n"
+                                        "005.60\r\n 2 \r\n00.624\r\n007.80\r\n00.656\r\n001.40\r\n"));
+    ASSERT_EQ(launcher.requests.size(), 1u);
+    EXPECT_EQ(QFileInfo(launcher.requests[0].program).fileName(), "sub_Kestrel");
+    EXPECT_EQ(launcher.requests[0].workingFolder, dir.path());
+    EXPECT_EQ(pump.calls, 2);
+    EXPECT_FALSE(command("Command1")->isEnabled());
+    ASSERT_NE(form->notice(), nullptr);
+    EXPECT_TRUE(form->notice()->isVisible());
+    EXPECT_EQ(form->notice()->findChild<QLabel*>("Label2")->text(), "137-Cs.csv");
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(Commands, RefusedComputeChangesNoButtonAndWritesNothing)
+{
+    fillWorkedExample();
+    text("Text11")->setText("16");
+    auto before = buttonStates();
+    command("Command1")->click();
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_FALSE(QFile::exists(path("B2F.dat")));
+    EXPECT_TRUE(launcher.requests.empty());
+    EXPECT_EQ(buttonStates(), before);
+}
+
+TEST_F(Commands, DisplayDrawsAndSetsButtons)
+{
+    write("137-Cs.csv", resultFile());
+    text("Text12")->setText("137-Cs");
+    command("Command2")->click();
+    EXPECT_TRUE(messages.shown.empty()) << messages.lastText().toStdString();
+    EXPECT_EQ(state.GraphShown, 1);
+    EXPECT_EQ(state.ResultFileName, "137-Cs.csv");
+    EXPECT_EQ(comboText(), "2");
+    EXPECT_EQ(state.Spectrum[100], 1.0);
+    EXPECT_EQ(buttonStates(), (std::vector<bool>{true, false, true, true, true, true}));
+    EXPECT_FALSE(form->findChild<QLabel*>("Label39")->isVisible());
+    EXPECT_GE(pump.calls, 1);
+}
+
+TEST_F(Commands, DisplayFailuresShowOneMessageAndKeepTheButtons)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;  // empty: no file at all
+    };
+    const Case cases[] = {
+        {"missing", {}},
+        {"short", resultFile().left(2000)},
+        {"nb16", resultFile("55\n56\n137\n16\n")},
+        {"emptyfield", resultFile("55\n\n137\n0\n0\n")},
+        {"nan", resultFile("55\n56\n137\n1\nnan,100\n0\n")},
+        {"allzero", [] {
+             QByteArray b = "55\n56\n137\n0\n0\n";
+             for (int k = 1; k <= 3000; ++k) b += "0,0\n";
+             return b;
+         }()},
+    };
+    for (const auto& c : cases) {
+        if (!c.bytes.isEmpty()) write(QString(c.name) + ".csv", c.bytes);
+        text("Text12")->setText(c.name);
+        text("Text1")->setFocus();
+        messages.shown.clear();
+        auto before = buttonStates();
+        command("Command2")->click();
+        ASSERT_EQ(messages.shown.size(), 1u) << c.name;
+        EXPECT_EQ(messages.shown[0].text, kDisplayFailed) << c.name;
+        EXPECT_EQ(messages.shown[0].style, MessageStyle::Warning);
+        EXPECT_EQ(focused(), "Text12") << c.name;
+        EXPECT_EQ(buttonStates(), before) << c.name;
+        EXPECT_EQ(state.GraphShown, 0) << c.name;
+        for (double v : state.Spectrum) ASSERT_FALSE(std::isnan(v)) << c.name;
+    }
+    // The file appears later: display again succeeds.
+    write("missing.csv", resultFile());
+    text("Text12")->setText("missing");
+    command("Command2")->click();
+    EXPECT_EQ(state.GraphShown, 1);
+}
+
+TEST_F(Commands, LoadRefillsTheSheetAndLocksComputeDisplayAndNew)
+{
+    text("Text3")->setText("stale");
+    write("137-Cs.csv", resultFile("055.0\n056.0\n137.0\n2\n00.514,094.40\n01.176,005.00\n2\n0.624,7.8\n0.656,0.123\n"));
+    ASSERT_TRUE(form->loadResult("137-Cs.csv"));
+    const std::pair<const char*, const char*> expected[] = {
+        {"Text12", "137-Cs"}, {"Text13", "137"},  {"Text14", "55"},   {"Text11", "2"},     {"Text1", "0.514"},
+        {"Text6", "94.4"},    {"Text2", "1.176"}, {"Text7", "5.0"},   {"Text3", ""},       {"Text22", "2"},
+        {"Text16", "0.624"},  {"Text17", "7.8"},  {"Text21", ""},     {"Text19", "0.12"}};
+    for (const auto& [name, value] : expected) EXPECT_EQ(text(name)->text(), value) << name;
+    EXPECT_TRUE(form->findChild<QRadioButton*>("Option1")->isChecked());
+    EXPECT_EQ(comboText(), "2");
+    EXPECT_EQ(state.GraphShown, 1);
+    EXPECT_EQ(buttonStates(), (std::vector<bool>{false, false, true, true, true, false}));
+}
+
+TEST_F(Commands, LoadFailuresAndTheMissingSelection)
+{
+    EXPECT_FALSE(form->loadResult(""));
+    EXPECT_EQ(messages.lastText(), QString::fromUtf8("ファイルを選択して下さい"));
+    write("bad.csv", "not a result\n");
+    auto before = buttonStates();
+    EXPECT_FALSE(form->loadResult("bad.csv"));
+    EXPECT_EQ(messages.lastText(), kLoadFailed);
+    EXPECT_EQ(buttonStates(), before);
+    EXPECT_FALSE(form->loadResult("../escape.csv"));
+    EXPECT_EQ(messages.lastText(), kLoadFailed);
+    // β+ and Combo1 from a single 2.0 MeV branch.
+    write("11-Na.csv", resultFile("11\n10\n22\n1\n2.0,90\n0\n"));
+    ASSERT_TRUE(form->loadResult("11-Na.csv"));
+    EXPECT_TRUE(form->findChild<QRadioButton*>("Option2")->isChecked());
+    EXPECT_EQ(comboText(), "3");
+}
+
+TEST_F(Commands, MouseOverTheGraphReadsItOut)
+{
+    write("137-Cs.csv", resultFile());
+    text("Text12")->setText("137-Cs");
+    command("Command2")->click();
+    ASSERT_EQ(state.GraphShown, 1);
+    emit form->plotArea()->mouseMoved(200.0f, 3.0f);  // XPerKeV 1: slot 100, the maximum
+    EXPECT_EQ(text("Text15")->text(), "0.200");
+    EXPECT_EQ(text("Text47")->text(), "1.000");
+    EXPECT_TRUE(form->findChild<QWidget*>("Line3")->isVisible());
+    EXPECT_TRUE(form->findChild<QWidget*>("Line2")->isVisible());
+    emit form->plotArea()->mouseMoved(-10.0f, 3.0f);
+    EXPECT_EQ(text("Text15")->text(), "");
+    EXPECT_FALSE(form->findChild<QWidget*>("Line3")->isVisible());
+}
+
+TEST_F(Commands, RedrawFocusesResetOrReportsItsFailure)
+{
+    write("137-Cs.csv", resultFile());
+    text("Text12")->setText("137-Cs");
+    command("Command2")->click();
+    auto* combo = form->findChild<QComboBox*>("Combo1");
+    combo->setEditText("1");
+    command("Command6")->click();
+    EXPECT_EQ(focused(), "Command5");
+    EXPECT_DOUBLE_EQ(state.XPerKeV, 2.0);
+    text("Text1")->setFocus();
+    combo->setEditText("abc");
+    command("Command6")->click();
+    EXPECT_EQ(messages.lastText(), " 再描画は行えません ");
+    EXPECT_EQ(focused(), "Text1");
+}
+
+TEST_F(Commands, ResetClearsTheDrawnGraph)
+{
+    write("137-Cs.csv", resultFile());
+    text("Text12")->setText("137-Cs");
+    command("Command2")->click();
+    messages.answers = {MessageAnswer::Ok};
+    command("Command5")->click();
+    const QImage& image = form->plotArea()->canvas().image();
+    for (int y = 0; y < image.height(); y += 7)
+        for (int x = 0; x < image.width(); x += 7) ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255));
+    EXPECT_TRUE(form->findChild<QLabel*>("Label39")->isVisible());
+    emit form->plotArea()->mouseMoved(200.0f, 3.0f);
+    EXPECT_EQ(text("Text15")->text(), "");
+}
+
+// The whole road with the real solver: compute, wait for the result, display.
+TEST_F(Commands, RealSolverWritesAResultThatDisplays)
+{
+    QtSolverLauncher realLauncher;
+    Form1 real(state, Services{messages, pump, realLauncher, dir.path(), QFileInfo(KESTREL_SOLVER_PATH).absolutePath(),
+                               [] {}});
+    auto set = [&](const char* name, const char* value) { real.findChild<QLineEdit*>(name)->setText(value); };
+    set("Text12", "137-Cs");
+    set("Text13", "137");
+    set("Text14", "55");
+    set("Text11", "2");
+    set("Text1", "0.514");
+    set("Text6", "94.4");
+    set("Text2", "1.176");
+    set("Text7", "5.6");
+    set("Text22", "2");
+    set("Text16", "0.624");
+    set("Text17", "7.8");
+    set("Text18", "0.656");
+    set("Text19", "1.4");
+    real.findChild<QPushButton*>("Command1")->click();
+    ASSERT_TRUE(messages.shown.empty()) << messages.lastText().toStdString();
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFile::exists(path("137-Cs.csv")) && timer.elapsed() < 20000) QTest::qWait(20);
+    ASSERT_TRUE(QFile::exists(path("137-Cs.csv")));
+    real.findChild<QPushButton*>("Command2")->click();
+    EXPECT_TRUE(messages.shown.empty()) << messages.lastText().toStdString();
+    EXPECT_EQ(state.GraphShown, 1);
+    EXPECT_EQ(state.BetaTable[2][1], 1.176);
+    EXPECT_EQ(state.ConversionTable[1][2], 7.8);
+    EXPECT_EQ(real.findChild<QComboBox*>("Combo1")->currentText(), "2");
+    // The K line at 624 keV lies in point 312 and stands far above the β continuum around it.
+    EXPECT_GT(state.Spectrum[312], 5 * state.Spectrum[300]);
+}
