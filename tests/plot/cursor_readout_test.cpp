@@ -95,7 +95,9 @@ TEST_F(CursorReadoutTest, WorkedValuesReadTheSlotUnderThePointer)
         EXPECT_EQ(std::string(r.energyText.view()), c.energy) << c.name;
         EXPECT_EQ(std::string(r.fluenceText.view()), c.fluence) << c.name;
         EXPECT_EQ(r.line2Shown, c.line2Shown) << c.name;
-        if (c.line2Shown) EXPECT_FLOAT_EQ(r.line2Y, c.line2Y) << c.name;
+        if (c.line2Shown) {
+            EXPECT_FLOAT_EQ(r.line2Y, c.line2Y) << c.name;
+        }
     }
 }
 
