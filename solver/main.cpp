@@ -1,5 +1,6 @@
 // sub_Kestrel: reads "B2F.dat" from the working folder, computes the beta and conversion
 // electron spectrum and writes the result file named on its first line beside it.
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -82,7 +83,9 @@ int run(bool report) {
         int index = 0;
         for (const BetaBranch& b : sheet.scheme.branches) {
             const double endpointKeV = b.endpointMeV * 1000.0;
-            std::cout << "branch " << ++index << " endpoint_keV " << formatNumber(endpointKeV) << " intensity_pct "
+            // Printed on the micro-keV grid the MeV value was written on (18.6, not 18.599999999999998).
+            const double shownKeV = std::abs(b.endpointMeV) < 1e3 ? std::round(b.endpointMeV * 1e9) / 1e6 : endpointKeV;
+            std::cout << "branch " << ++index << " endpoint_keV " << formatNumber(shownKeV) << " intensity_pct "
                       << formatNumber(b.ratioPercent) << " mean_keV " << formatNumber(meanEnergyKeV(nc, endpointKeV))
                       << '\n';
             electrons += b.ratioPercent / 100.0;
