@@ -11,41 +11,21 @@
 #include "form1.h"
 #include "plot_area.h"
 #include "sheet_fields.h"
+#include "window_look.h"
 
 namespace kestrel {
 namespace {
 
-const QColor kLightYellow(255, 255, 192);
 const QColor kLightCyan(192, 255, 255);
 const QColor kLightGreen(192, 255, 192);
 
-QRect fromTwips(int left, int top, int width, int height)
-{
-    return QRect(qRound(left / 15.0), qRound(top / 15.0), qRound(width / 15.0), qRound(height / 15.0));
-}
+QFont serifFont(double points, bool italic = false) { return fontOf("Times New Roman", points, italic); }
 
-QFont serifFont(double points, bool italic = false)
+// A caption of the sheet: centred text on a coloured ground (none when `background` is invalid).
+QLabel* makeSheetLabel(QWidget* parent, const QString& name, const QString& caption, QRect rect, const QFont& font,
+                       const QColor& background, Qt::Alignment align = Qt::AlignCenter)
 {
-    QFont font("Times New Roman");
-    font.setPointSizeF(points);
-    font.setItalic(italic);
-    return font;
-}
-
-QFont japaneseFont(double points)
-{
-    QFont font("メイリオ");
-    font.setPointSizeF(points);
-    return font;
-}
-
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, QRect rect,
-                  const QFont& font, const QColor& background, Qt::Alignment align = Qt::AlignCenter)
-{
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->setGeometry(rect);
-    label->setFont(font);
+    auto* label = makeLabel(parent, name, caption, rect, font);
     label->setAlignment(align);
     if (background.isValid()) {
         label->setAutoFillBackground(true);
@@ -55,15 +35,6 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, 
         label->setPalette(pal);
     }
     return label;
-}
-
-QString buttonStyle(const QColor& face)
-{
-    return QStringLiteral("QPushButton { background-color: %1; border: 1px solid #808080; border-radius: 2px; }"
-                          "QPushButton:pressed { background-color: %2; }"
-                          "QPushButton:focus { border: 2px solid #404040; }"
-                          "QPushButton:disabled { color: #a0a0a0; }")
-        .arg(face.name(), face.darker(115).name());
 }
 
 // A thin diagonal line across a corner cell of a table header.
@@ -84,17 +55,17 @@ protected:
 
 void Form1::buildLayout()
 {
-    const QFont caption = japaneseFont(12);
-    const QFont bigButton = japaneseFont(14.25);
+    const QFont caption = meiryo(12);
+    const QFont bigButton = meiryo(14.25);
     const QFont entry = serifFont(15.75);
     const QFont header = serifFont(12.75);
     const QFont rowNumber = serifFont(14.25);
 
     // Title: a red "Kestrel" with a yellow one just over it, as a shadow.
-    auto* shadow = makeLabel(this, "Label38", "Kestrel", fromTwips(690, 225, 3165, 615), serifFont(26.25, true),
+    auto* shadow = makeSheetLabel(this, "Label38", "Kestrel", fromTwips(690, 225, 3165, 615), serifFont(26.25, true),
                              QColor(), Qt::AlignLeft | Qt::AlignVCenter);
     shadow->setStyleSheet("color: rgb(255,0,0); background: transparent;");
-    auto* title = makeLabel(this, "Label1", "Kestrel", fromTwips(720, 240, 3165, 615), serifFont(26.25, true),
+    auto* title = makeSheetLabel(this, "Label1", "Kestrel", fromTwips(720, 240, 3165, 615), serifFont(26.25, true),
                             QColor(), Qt::AlignLeft | Qt::AlignVCenter);
     title->setStyleSheet("color: rgb(255,255,0); background: transparent;");
 
@@ -118,13 +89,9 @@ void Form1::buildLayout()
         {"Command8", "グラフ画像保存", fromTwips(16560, 10080, 2055, 975), false, kLightYellow, nullptr},
     };
     for (const auto& spec : buttonSpecs) {
-        auto* b = new QPushButton(QString::fromUtf8(spec.caption), this);
-        b->setObjectName(spec.name);
-        b->setGeometry(spec.rect);
-        b->setFont(spec.big ? bigButton : caption);
-        b->setStyleSheet(buttonStyle(spec.face));
+        auto* b = makeYellowButton(this, spec.name, QString::fromUtf8(spec.caption), spec.rect,
+                                   spec.big ? bigButton : caption, spec.face);
         if (spec.hint) b->setToolTip(QString::fromUtf8(spec.hint));
-        b->setAutoDefault(false);
         buttons[spec.name] = b;
     }
 
@@ -141,11 +108,11 @@ void Form1::buildLayout()
     picture3->setObjectName("Picture3");
     picture3->setGeometry(fromTwips(2040, 2760, 480, 480));
 
-    makeLabel(this, "Label12", "核種名（例 137-Cs)", fromTwips(360, 3240, 3855, 495), caption, kLightYellow);
+    makeSheetLabel(this, "Label12", "核種名（例 137-Cs)", fromTwips(360, 3240, 3855, 495), caption, kLightYellow);
     addField("Text12", fromTwips(360, 3720, 3855, 495), this);
-    makeLabel(this, "Label13", "質 量 数", fromTwips(360, 4200, 2295, 495), caption, kLightYellow);
+    makeSheetLabel(this, "Label13", "質 量 数", fromTwips(360, 4200, 2295, 495), caption, kLightYellow);
     addField("Text13", fromTwips(2640, 4200, 1575, 495), this);
-    makeLabel(this, "Label14", "原子番号", fromTwips(360, 4680, 2295, 495), caption, kLightYellow);
+    makeSheetLabel(this, "Label14", "原子番号", fromTwips(360, 4680, 2295, 495), caption, kLightYellow);
     addField("Text14", fromTwips(2640, 4680, 1575, 495), this);
 
     auto* frame1 = new QGroupBox("崩壊形式", this);
@@ -159,13 +126,13 @@ void Form1::buildLayout()
     Option2->setObjectName("Option2");
     Option2->setGeometry(fromTwips(2040, 465, 1575, 390));
 
-    makeLabel(this, "Label18", "内部転換電子", fromTwips(360, 6480, 2175, 495), caption, kLightCyan);
+    makeSheetLabel(this, "Label18", "内部転換電子", fromTwips(360, 6480, 2175, 495), caption, kLightCyan);
     addField("Text22", fromTwips(2520, 6480, 975, 495), this);
-    makeLabel(this, "Label11", "本", fromTwips(3480, 6480, 735, 495), caption, kLightCyan)->setProperty("index", 1);
+    makeSheetLabel(this, "Label11", "本", fromTwips(3480, 6480, 735, 495), caption, kLightCyan)->setProperty("index", 1);
 
-    makeLabel(this, "Label10", "β 線", fromTwips(4680, 1200, 2175, 495), caption, kLightCyan);
+    makeSheetLabel(this, "Label10", "β 線", fromTwips(4680, 1200, 2175, 495), caption, kLightCyan);
     addField("Text11", fromTwips(6840, 1200, 975, 495), this);
-    makeLabel(this, "Label11", "本", fromTwips(7800, 1200, 735, 495), caption, kLightCyan)->setProperty("index", 0);
+    makeSheetLabel(this, "Label11", "本", fromTwips(7800, 1200, 735, 495), caption, kLightCyan)->setProperty("index", 0);
 
     // The two tables: a corner cell crossed by a diagonal, two column headers, numbered rows.
     struct TableSpec {
@@ -184,20 +151,20 @@ void Form1::buildLayout()
         {360, 6960, 1, "Label19", "Label20", conversionRows(), conversionRowLabels},
     };
     for (const auto& t : tables) {
-        makeLabel(this, "Label9", "", fromTwips(t.left, t.top, 495, 495), caption, kLightYellow)
+        makeSheetLabel(this, "Label9", "", fromTwips(t.left, t.top, 495, 495), caption, kLightYellow)
             ->setProperty("index", t.index);
         auto* diagonal = new DiagonalLine(this);
         diagonal->setObjectName("Line1");
         diagonal->setProperty("index", t.index);
         diagonal->setGeometry(fromTwips(t.left, t.top, 480, 480));
-        makeLabel(this, t.energyHeader, "Energy [MeV]", fromTwips(t.left + 480, t.top, 1695, 495), header,
+        makeSheetLabel(this, t.energyHeader, "Energy [MeV]", fromTwips(t.left + 480, t.top, 1695, 495), header,
                   kLightYellow);
-        auto* ratio = makeLabel(this, t.ratioHeader, "放出割合 [％]", fromTwips(t.left + 2160, t.top, 1695, 495),
+        auto* ratio = makeSheetLabel(this, t.ratioHeader, "放出割合 [％]", fromTwips(t.left + 2160, t.top, 1695, 495),
                                 caption, kLightYellow);
         if (t.index == 1) ratio->setToolTip(" １崩壊あたりの割合 ");
         for (std::size_t r = 0; r < t.rows.size(); ++r) {
             int top = t.top + 480 + 480 * static_cast<int>(r);
-            makeLabel(this, t.rowLabels[r], QString::number(r + 1), fromTwips(t.left, top, 495, 495), rowNumber,
+            makeSheetLabel(this, t.rowLabels[r], QString::number(r + 1), fromTwips(t.left, top, 495, 495), rowNumber,
                       kLightYellow);
             addField(t.rows[r].energyField, fromTwips(t.left + 480, top, 1695, 495), this);
             addField(t.rows[r].ratioField, fromTwips(t.left + 2160, top, 1695, 495), this);
@@ -208,10 +175,10 @@ void Form1::buildLayout()
 
     buildPlotSide();
 
-    makeLabel(this, "Label37", "電子エネルギー", fromTwips(11280, 9360, 2055, 495), caption, kLightCyan);
+    makeSheetLabel(this, "Label37", "電子エネルギー", fromTwips(11280, 9360, 2055, 495), caption, kLightCyan);
     addField("Text15", fromTwips(13320, 9360, 1215, 495), this);
-    makeLabel(this, "Label41", "MeV", fromTwips(14520, 9360, 855, 495), rowNumber, kLightYellow);
-    makeLabel(this, "Label40", "相対フルエンス", fromTwips(15480, 9360, 2055, 495), caption, kLightCyan);
+    makeSheetLabel(this, "Label41", "MeV", fromTwips(14520, 9360, 855, 495), rowNumber, kLightYellow);
+    makeSheetLabel(this, "Label40", "相対フルエンス", fromTwips(15480, 9360, 2055, 495), caption, kLightCyan);
     addField("Text47", fromTwips(17520, 9360, 1095, 495), this);
 
     auto* frame2 = new QGroupBox("縦軸スケール", this);
@@ -230,14 +197,14 @@ void Form1::buildLayout()
     picture2->setObjectName("Picture2");
     picture2->setGeometry(fromTwips(9000, 10440, 480, 480));
 
-    makeLabel(this, "Label16", "横軸最大エネルギー", fromTwips(11640, 10080, 2415, 495), caption, kLightCyan);
+    makeSheetLabel(this, "Label16", "横軸最大エネルギー", fromTwips(11640, 10080, 2415, 495), caption, kLightCyan);
     Combo1 = new QComboBox(this);
     Combo1->setObjectName("Combo1");
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
     Combo1->setGeometry(fromTwips(11640, 10560, 1335, 480));
     Combo1->setFont(caption);
-    makeLabel(this, "Label17", "MeV", fromTwips(12960, 10560, 1095, 495), rowNumber, kLightYellow);
+    makeSheetLabel(this, "Label17", "MeV", fromTwips(12960, 10560, 1095, 495), rowNumber, kLightYellow);
 
     // Tab order follows the Enter chain so the keyboard walks the sheet the same way.
     QWidget* previous = nullptr;

@@ -36,7 +36,7 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRe
 }
 
 QPushButton* makeYellowButton(QWidget* parent, const QString& name, const QString& caption, QRect rect,
-                              const QFont& font)
+                              const QFont& font, const QColor& face)
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
@@ -47,8 +47,9 @@ QPushButton* makeYellowButton(QWidget* parent, const QString& name, const QStrin
     button->setStyleSheet(
         QStringLiteral("QPushButton { background-color: %1; border: 1px solid #808080; border-radius: 2px; }"
                        "QPushButton:pressed { background-color: %2; }"
-                       "QPushButton:focus { border: 2px solid #404040; }")
-            .arg(kLightYellow.name(), kLightYellow.darker(115).name()));
+                       "QPushButton:focus { border: 2px solid #404040; }"
+                       "QPushButton:disabled { color: #a0a0a0; }")
+            .arg(face.name(), face.darker(115).name()));
     return button;
 }
 

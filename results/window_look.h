@@ -20,7 +20,8 @@ QFont meiryo(double points);
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect rect, const QFont& font,
                   const QColor& textColour = QColor());
+// A coloured button (light yellow unless told otherwise), as the windows of this program have.
 QPushButton* makeYellowButton(QWidget* parent, const QString& name, const QString& caption, QRect rect,
-                              const QFont& font);
+                              const QFont& font, const QColor& face = kLightYellow);
 
 }  // namespace kestrel
