@@ -1,0 +1,266 @@
+#!/usr/bin/env python3
+"""The 137-Cs worked example from a user's hands: the real kestrel and sub_Kestrel on a private
+Xvfb display, typed into, clicked and checked through files and screenshots.
+
+Usage: worked_example_e2e.py <folder holding kestrel and sub_Kestrel> <folder for screenshots>
+Exit 0 on success, 1 on a failed check, 77 when Xvfb, xdotool or ImageMagick is missing."""
+
+import os
+import struct
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from x11_session import SKIP, Skip, X11Session, poll, require_tools  # noqa: E402
+
+RED = (255, 0, 0)
+WHITE = (255, 255, 255)
+
+# Main window geometry in pixels (twips / 15).
+FORM1_SIZE = (1256, 754)
+PLOT_ORIGIN = (602, 10)      # Picture1 at (600, 8) plus its 2-pixel sunken border
+PLOT_SIZE = (637, 613)
+CONTROLS = {
+    "Text12": (152, 264), "Command1": (440, 652), "Command2": (440, 700), "Command3": (152, 96),
+    "Command4": (62, 712), "Command5": (200, 712), "Command6": (1024, 704), "Command8": (1172, 704),
+    "Combo1": (805, 720), "Text15": (888, 624, 81, 33), "Text47": (1168, 624, 73, 33),
+}
+FORM2_FILE1_FIRST_ITEM = (56 + 30, 40 + 10)
+FORM2_OK = (24 + 40, 376 + 16)
+FORM4_SAVE = (48 + 44, 440 + 16)
+
+EXPECTED_B2F = (b"137-Cs.csv\r\n055.0\r\n056.0\r\n137.0\r\n 2 \r\n00.514\r\n094.40\r\n01.176\r\n005.60\r\n"
+                b" 2 \r\n00.624\r\n007.80\r\n00.656\r\n001.40\r\n")
+
+
+def plot_column(x_units):
+    """Screen column (within the drawable area) of a horizontal plot position."""
+    return round((x_units + 300) * PLOT_SIZE[0] / 2350)
+
+
+def plot_row(y_units):
+    return round((7.2 - y_units) * PLOT_SIZE[1] / 8)
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def red_column_count(image, form1, column):
+    """Red pixels in one screen column of the frame, from the top of the frame to the energy axis."""
+    left = form1.x + PLOT_ORIGIN[0]
+    top = form1.y + PLOT_ORIGIN[1]
+    return image.count_in_column(left + column, top + plot_row(6.9), top + plot_row(0.0) + 1, RED)
+
+
+def plot_region(image, form1):
+    return image.region(form1.x + PLOT_ORIGIN[0], form1.y + PLOT_ORIGIN[1], *PLOT_SIZE)
+
+
+def red_in_plot(image, form1):
+    return image.count_in_region(form1.x + PLOT_ORIGIN[0], form1.y + PLOT_ORIGIN[1], *PLOT_SIZE, RED)
+
+
+def control_region(image, form1, name):
+    left, top, width, height = CONTROLS[name]
+    return image.region(form1.x + left, form1.y + top, width, height)
+
+
+def read_bmp(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    check(data[:2] == b"BM", "%s is not a Windows bitmap" % path)
+    offset = struct.unpack_from("<I", data, 10)[0]
+    width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
+    check(bits in (24, 32), "unexpected bitmap depth %d" % bits)
+    step = bits // 8
+    stride = (width * step + 3) // 4 * 4
+    rows = abs(height)
+
+    def pixel(x, y):
+        row = rows - 1 - y if height > 0 else y
+        i = offset + row * stride + x * step
+        b, g, r = data[i:i + 3]
+        return (r, g, b)
+    return width, rows, pixel
+
+
+def wait_for_file(path, what, timeout_s=30.0):
+    poll(what, lambda: os.path.exists(path), timeout_s)
+
+
+def hide_cursor_lines(session, form1):
+    # The left margin beside the axis labels is outside the graph: the readout hides both lines there.
+    form1.hover(PLOT_ORIGIN[0] + 5, PLOT_ORIGIN[1] + 300)
+
+
+def press_return_in_box(session, what, known):
+    box = session.find_window(what, "^Kestrel$", exclude=known)
+    box.hover(box.width // 2, 10)
+    box.focus()
+    session.key("Return")
+    poll(what + " to close", lambda: not box.is_visible())
+
+
+def run(program_folder, artifacts, workdir):
+    session = X11Session(workdir, artifacts)
+    try:
+        session.start_server()
+        session.start_program(os.path.join(program_folder, "kestrel"))
+        form1 = session.find_window("the main window", "^Kestrel$",
+                                    lambda w: (w.width, w.height) == FORM1_SIZE, timeout_s=30)
+        # The first picture that holds still is the reference start picture.
+        first = session.wait_for_picture("the first paint", lambda s: red_in_plot(s, form1) == 0)
+        start = session.wait_for_picture(
+            "a steady start picture", lambda s: plot_region(s, form1) == plot_region(first, form1), "01-start")
+        start_plot = plot_region(start, form1)
+
+        # The sheet, along the Enter chain from the nuclide name.
+        form1.click(*CONTROLS["Text12"])
+        session.type_text("137-Cs")
+        session.key("Return")
+        for text in ["137", "55", "2", "0.514", "94.4", "1.176", "5.6"]:
+            session.type_text(text)
+            session.key("Return")
+        session.key(*["Return"] * 26)  # β rows 3 to 15 stay empty
+        for text in ["2", "0.624", "7.8", "0.656"]:
+            session.type_text(text)
+            session.key("Return")
+        session.type_text("1.4")
+
+        b2f = os.path.join(workdir, "B2F.dat")
+        result = os.path.join(workdir, "137-Cs.csv")
+        form1.click(*CONTROLS["Command1"])
+        wait_for_file(b2f, "B2F.dat")
+        with open(b2f, "rb") as f:
+            written = f.read()
+        check(written == EXPECTED_B2F, "B2F.dat holds %r" % written)
+        notice = session.find_window("the result notice", "^  Kestrel$")
+        wait_for_file(result, "the solver's result file")
+        with open(result, "rb") as f:
+            lines = [line for line in f.read().splitlines() if line.strip()]
+        header_lines = 3 + 1 + 2 + 1 + 2  # Z, Zd, A; NB and its rows; NC and its rows
+        check(len(lines) - header_lines == 3000,
+              "result file has %d lines after its header" % (len(lines) - header_lines))
+        for k, line in enumerate(lines[header_lines:], start=1):
+            energy, value = (float(field) for field in line.split(b","))
+            check(abs(energy - 0.002 * k) < 1e-9 and value >= 0, "result line %d reads %r" % (k, line))
+        notice.focus()
+        session.key("Return")
+        poll("the notice to close", lambda: not notice.is_visible())
+
+        # Display: the curve replaces the grey title.
+        form1.click(*CONTROLS["Command2"])
+        hide_cursor_lines(session, form1)
+        shown = session.wait_for_picture("the logarithmic graph", lambda s: red_in_plot(s, form1) > 500,
+                                         "02-display")
+        shown_plot = plot_region(shown, form1)
+        check(shown_plot != start_plot, "display left the plot area unchanged")
+
+        # Readout at 1.000 MeV, a little above the middle of the frame.
+        x_units, y_units = 1000.0, 3.0
+        column = plot_column(x_units)
+        before = session.screenshot()
+        form1.hover(PLOT_ORIGIN[0] + column, PLOT_ORIGIN[1] + plot_row(y_units))
+        frame_height = plot_row(0.0) - plot_row(6.9) + 1
+        tracked = session.wait_for_picture(
+            "the vertical cursor line", lambda s: red_column_count(s, form1, column) >= frame_height - 2,
+            "03-readout")
+        for name in ("Text15", "Text47"):
+            check(control_region(tracked, form1, name) != control_region(before, form1, name),
+                  "%s did not change under the pointer" % name)
+        for offset in (-3, 3):
+            check(red_column_count(tracked, form1, column + offset) < frame_height // 4,
+                  "the cursor line is wider than one pixel (column %+d)" % offset)
+        hide_cursor_lines(session, form1)
+        poll("the cursor lines to hide", lambda: red_column_count(session.screenshot(), form1, column)
+             < frame_height // 4)
+
+        # Redraw at 1 MeV: the curve is stretched to twice its width.
+        form1.click(*CONTROLS["Combo1"])
+        session.key("ctrl+a")
+        session.type_text("1")
+        form1.click(*CONTROLS["Command6"])
+        hide_cursor_lines(session, form1)
+        redrawn = session.wait_for_picture(
+            "the redrawn graph", lambda s: plot_region(s, form1) != shown_plot and red_in_plot(s, form1) > 500,
+            "04-redraw")
+        check(red_in_plot(redrawn, form1) > red_in_plot(shown, form1),
+              "the redraw at 1 MeV drew no more curve than the graph at 2 MeV")
+
+        # Save the graph as a bitmap while the cursor lines are on screen: they must stay out of the file.
+        save_column = plot_column(1500.0)
+        form1.hover(PLOT_ORIGIN[0] + save_column, PLOT_ORIGIN[1] + plot_row(3.0))
+        session.wait_for_picture("the cursor line before saving",
+                                 lambda s: red_column_count(s, form1, save_column) >= frame_height - 2)
+        form1.click(*CONTROLS["Command8"])
+        form4 = session.find_window("the bitmap dialog", "^Kestrel$", lambda w: (w.width, w.height) == (314, 490))
+        bmp = os.path.join(workdir, "137-Cs.bmp")
+        form4.click(*FORM4_SAVE)
+        wait_for_file(bmp, "137-Cs.bmp")
+        press_return_in_box(session, "the saved notice", known=(form1.id, form4.id))
+        poll("the bitmap dialog to hide", lambda: not form4.is_visible())
+        width, height, pixel = read_bmp(bmp)
+        check((width, height) == PLOT_SIZE, "bitmap is %d x %d" % (width, height))
+        red_columns = [sum(1 for y in range(height) if pixel(x, y) == RED) for x in range(width)]
+        check(sum(red_columns) > 500, "the bitmap holds no curve")
+        check(red_columns[save_column] < frame_height // 4, "the bitmap holds the vertical cursor line")
+
+        # Load the result back through the browser: the first graph comes back.
+        form1.click(*CONTROLS["Command3"])
+        form2 = session.find_window("the browser", "^Kestrel$", lambda w: (w.width, w.height) == (284, 425))
+        form2.click(*FORM2_FILE1_FIRST_ITEM)
+        form2.click(*FORM2_OK)
+        poll("the browser to hide after loading", lambda: not form2.is_visible())
+        hide_cursor_lines(session, form1)
+        poll("the loaded graph to match the first display",
+             lambda: plot_region(session.screenshot("05-load"), form1) == shown_plot)
+
+        # Reset, confirmed with Return: the start picture comes back.
+        form1.click(*CONTROLS["Command5"])
+        press_return_in_box(session, "the reset question", known=(form1.id,))
+        hide_cursor_lines(session, form1)
+        poll("the plot area to show its start picture",
+             lambda: plot_region(session.screenshot("06-reset"), form1) == start_plot)
+
+        # Exit.
+        check(os.path.exists(b2f), "B2F.dat vanished before exit")
+        form1.click(*CONTROLS["Command4"])
+        poll("the program to end", lambda: session.program.poll() is not None, timeout_s=15)
+        check(not os.path.exists(b2f), "B2F.dat is still there after exit")
+        for name in ("137-Cs.csv", "137-Cs.bmp"):
+            check(os.path.exists(os.path.join(workdir, name)), name + " did not survive exit")
+    finally:
+        session.stop()
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__)
+        return 2
+    program_folder, artifacts = sys.argv[1], sys.argv[2]
+    try:
+        require_tools("Xvfb", "xdotool", "import")
+    except Skip as reason:
+        print("SKIP:", reason)
+        return SKIP
+    os.makedirs(artifacts, exist_ok=True)
+    began = time.monotonic()
+    with tempfile.TemporaryDirectory(prefix="kestrel-e2e-") as workdir:
+        try:
+            run(program_folder, artifacts, workdir)
+        except Skip as reason:
+            print("SKIP:", reason)
+            return SKIP
+        except AssertionError as failure:
+            print("FAILED:", failure)
+            print("screenshots and the program's output are in", artifacts)
+            return 1
+    print("passed in %.1f s" % (time.monotonic() - began))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
