@@ -61,16 +61,16 @@ double finiteSizeL0(const NuclearConstants& nc, const Electron& e) {
     return 2.0 / (1.0 + g) * bracket;
 }
 
-double isovectorCI(const NuclearConstants& nc, const Electron& e, double endpointW) {
-    if (!nc.hasIsovector) return 1.0;
-    const double coulombPotential = 1.5 * nc.alphaZ / nc.radius;
-    const double neutrino = endpointW - e.total;
-    const double shifted = e.total + nc.eta * coulombPotential;
-    const double xi = (neutrino * neutrino + shifted * shifted - 1.0) / 6.0;
-    return 1.0 - 1.6 * nc.isovectorWeight * xi * nc.radius * nc.radius / (5.0 * nc.isovectorAPrime + 2.0);
+double isovectorShiftedSquareMinusOne(const NuclearConstants& nc, const Electron& e) {
+    const double shifted = e.total + nc.isovectorPotential;
+    return shifted * shifted - 1.0;
 }
 
-double finiteSizeC(const NuclearConstants& nc, const Electron& e, double endpointW) {
+double isovectorCI(const NuclearConstants& nc, const Electron& e, double endpointW) {
+    return isovectorFromParts(nc, endpointW - e.total, isovectorShiftedSquareMinusOne(nc, e));
+}
+
+LaurentQuadratic finiteSizeShape(const NuclearConstants& nc, double endpointW) {
     const double r = nc.radius;
     const double r2 = r * r;
     const double az = nc.alphaZ;
@@ -81,9 +81,11 @@ double finiteSizeC(const NuclearConstants& nc, const Electron& e, double endpoin
     const double c1 = 4.0 / 9.0 * w0 * r2 - eta * 2.0 / 3.0 * az * r * (nc.f1111 / 9.0 + nc.f1221);
     const double cm1 = -2.0 / 45.0 * w0 * r2 + eta / 3.0 * az * r * nc.f1211;
     const double c2 = -4.0 / 9.0 * r2;
-    const double w = e.total;
-    const double shape = 1.0 + c0 + c1 * w + cm1 / w + c2 * w * w;
-    return shape * isovectorCI(nc, e, endpointW);
+    return {1.0 + c0, c1, cm1, c2};
+}
+
+double finiteSizeC(const NuclearConstants& nc, const Electron& e, double endpointW) {
+    return finiteSizeShape(nc, endpointW).at(e.total, 1.0 / e.total) * isovectorCI(nc, e, endpointW);
 }
 
 double diffuseSurfaceU(const NuclearConstants& nc, const Electron& e) {
@@ -181,22 +183,16 @@ RadiativeEndpointPart radiativeEndpointPart(const NuclearConstants& nc, double e
 
 double radiativeFromParts(const RadiativeEnergyPart& energyPart, const RadiativeEndpointPart& endpointPart,
                           const Electron& e) {
-    const double w = e.total;
-    const double neutrino = endpointPart.endpointW - w;
-    if (neutrino <= 0.0) return 0.0;  // ln(2 (W0 - W)) diverges; the phase space is zero there anyway
-    const double tb = energyPart.tOverBeta;
-    const double sirlin = energyPart.sirlinEnergyOnly +
-                          4.0 * (tb - 1.0) * (neutrino / (3.0 * w) - 1.5 + std::log(2.0 * neutrino)) +
-                          tb * neutrino * neutrino / (6.0 * w * w);
-    const double orderAlpha = 1.0 + kFineStructure / (2.0 * kPiValue) * (sirlin + endpointPart.sirlinOffset);
-    return orderAlpha * (endpointPart.endpointTerms + energyPart.higherOrder);
+    const double neutrino = endpointPart.endpointW - e.total;
+    if (neutrino <= 0.0) return 0.0;  // the phase space is zero there anyway
+    return radiativeFromParts(energyPart, endpointPart, neutrino, 1.0 / e.total);
 }
 
 double radiativeRrad(const NuclearConstants& nc, const Electron& e, double endpointW) {
     return radiativeFromParts(radiativeEnergyPart(nc, e), radiativeEndpointPart(nc, endpointW), e);
 }
 
-double kinematicRecoilRN(const NuclearConstants& nc, const Electron& e, double endpointW) {
+LaurentQuadratic kinematicRecoilExpansion(const NuclearConstants& nc, double endpointW) {
     const double m = nc.nuclearMass;
     const double m2 = m * m;
     const double w0 = endpointW;
@@ -204,15 +200,19 @@ double kinematicRecoilRN(const NuclearConstants& nc, const Electron& e, double e
     const double rm1 = -2.0 / (3.0 * m) + 7.0 * w0 / (9.0 * m2);
     const double r1 = 10.0 / (3.0 * m) - 28.0 * w0 / (9.0 * m2);
     const double r2 = 88.0 / (9.0 * m2);
-    const double w = e.total;
-    return 1.0 + r0 + rm1 / w + r1 * w + r2 * w * w;
+    return {1.0 + r0, r1, rm1, r2};
+}
+
+double kinematicRecoilRN(const NuclearConstants& nc, const Electron& e, double endpointW) {
+    return kinematicRecoilExpansion(nc, endpointW).at(e.total, 1.0 / e.total);
+}
+
+double coulombRecoilStrength(const NuclearConstants& nc, const Electron& e) {
+    return nc.eta * kPiValue * nc.alphaZ / (nc.nuclearMass * e.momentum);
 }
 
 double coulombRecoilQ(const NuclearConstants& nc, const Electron& e, double endpointW) {
-    const double m = nc.nuclearMass;
-    constexpr double gamowTellerWeight = -1.0 / 3.0;
-    return 1.0 - nc.eta * kPiValue * nc.alphaZ / (m * e.momentum) *
-                     (1.0 + gamowTellerWeight * (endpointW - e.total) / (3.0 * m));
+    return coulombRecoilFromParts(nc, coulombRecoilStrength(nc, e), endpointW - e.total);
 }
 
 }  // namespace kestrel

@@ -1,4 +1,7 @@
 #pragma once
+#include <cmath>
+
+#include "constants.h"
 #include "nucleus.h"
 
 // Factors of the allowed Gamow-Teller spectrum
@@ -36,6 +39,28 @@ double radiativeRrad(const NuclearConstants& nc, const Electron& e, double endpo
 double kinematicRecoilRN(const NuclearConstants& nc, const Electron& e, double endpointW);
 double coulombRecoilQ(const NuclearConstants& nc, const Electron& e, double endpointW);
 
+// The end-point dependent factors are polynomials in W and 1/W whose coefficients depend
+// on the nucleus and W0 only: built once per branch, evaluated per energy.
+struct LaurentQuadratic {
+    double constant, linear, inverse, square;  // a + b W + c / W + d W^2
+    double at(double w, double inverseW) const { return constant + linear * w + inverse * inverseW + square * w * w; }
+};
+LaurentQuadratic finiteSizeShape(const NuclearConstants& nc, double endpointW);      // C without C_I
+LaurentQuadratic kinematicRecoilExpansion(const NuclearConstants& nc, double endpointW);  // R_N
+
+// C_I = 1 - scale ((W0 - W)^2 + (W + eta V)^2 - 1) with the second square per energy.
+inline double isovectorFromParts(const NuclearConstants& nc, double neutrino, double shiftedSquareMinusOne) {
+    return 1.0 - nc.isovectorScale * (neutrino * neutrino + shiftedSquareMinusOne);
+}
+double isovectorShiftedSquareMinusOne(const NuclearConstants& nc, const Electron& e);
+
+// Q = 1 - strength (1 - (W0 - W) / (9 M)), strength = eta pi alpha Z / (M p) per energy.
+inline double coulombRecoilFromParts(const NuclearConstants& nc, double strength, double neutrino) {
+    constexpr double gamowTellerWeight = -1.0 / 3.0;
+    return 1.0 - strength * (1.0 + gamowTellerWeight * neutrino / (3.0 * nc.nuclearMass));
+}
+double coulombRecoilStrength(const NuclearConstants& nc, const Electron& e);
+
 // R_rad split into what depends on W alone (computed once per energy for all branches of
 // a nucleus) and the end-point dependent rest.
 struct RadiativeEnergyPart {
@@ -50,6 +75,17 @@ struct RadiativeEndpointPart {
     double endpointTerms;   // L(W0) and the W0 term of delta_3
 };
 RadiativeEndpointPart radiativeEndpointPart(const NuclearConstants& nc, double endpointW);
+// Requires W < W0 (ln(2 (W0 - W)) diverges at the end point).
+inline double radiativeFromParts(const RadiativeEnergyPart& energyPart, const RadiativeEndpointPart& endpointPart,
+                                 double neutrino, double inverseW) {
+    const double tb = energyPart.tOverBeta;
+    const double sirlin = energyPart.sirlinEnergyOnly +
+                          4.0 * (tb - 1.0) * (neutrino * inverseW / 3.0 - 1.5 + std::log(2.0 * neutrino)) +
+                          tb * neutrino * neutrino * inverseW * inverseW / 6.0;
+    const double orderAlpha =
+        1.0 + constants::kFineStructure / (2.0 * constants::kPi) * (sirlin + endpointPart.sirlinOffset);
+    return orderAlpha * (endpointPart.endpointTerms + energyPart.higherOrder);
+}
 double radiativeFromParts(const RadiativeEnergyPart& energyPart, const RadiativeEndpointPart& endpointPart,
                           const Electron& e);
 

@@ -134,6 +134,7 @@ NuclearConstants makeNuclearConstants(const Transition& t) {
     nc.logGammaTwoGammaPlusOne = std::lgamma(2.0 * nc.gamma + 1.0);
 
     setFiniteSizeL0(nc);
+    nc.isovectorPotential = nc.eta * 1.5 * nc.alphaZ / nc.radius;
 
     const ChargeShapeCoefficients shape = modifiedGaussianCoefficients(kModifiedGaussianShape[t.daughterZ - 1]);
     nc.f1111 = shape.f1111;
@@ -144,6 +145,7 @@ NuclearConstants makeNuclearConstants(const Transition& t) {
         nc.hasIsovector = true;
         nc.isovectorWeight = shell->weight;
         nc.isovectorAPrime = shell->aPrime;
+        nc.isovectorScale = 1.6 * shell->weight * nc.radius * nc.radius / (5.0 * shell->aPrime + 2.0) / 6.0;
     }
 
     const double z = t.daughterZ;

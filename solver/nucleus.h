@@ -50,6 +50,9 @@ struct NuclearConstants {
     bool hasIsovector = false;
     double isovectorWeight = 0.0;
     double isovectorAPrime = 0.0;
+    // C_I = 1 - isovectorScale ((W0 - W)^2 + (W + isovectorPotential)^2 - 1); scale 0 without.
+    double isovectorScale = 0.0;
+    double isovectorPotential = 0.0;  // eta times the Coulomb potential 3 alpha Z / (2 R)
 
     // U: 1 + a0 + a1 p + a2 p^2.
     std::array<double, 3> diffuseCoefficients{};
