@@ -3,7 +3,7 @@ BUILD   ?= build
 WORKDIR ?= work
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test test-sanitize fuzz bench clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -21,8 +21,20 @@ run: build
 	mkdir -p $(WORKDIR)
 	cd $(WORKDIR) && ../$(BUILD)/bin/kestrel
 
+# The ordinary suite first, then a short fuzz run and the whole suite again under ASan/UBSan.
+FUZZ_SECONDS ?= 20
+
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure
+	KESTREL_FUZZ_BUILD=$(CURDIR)/$(BUILD)-fuzz bash scripts/fuzz.sh $(FUZZ_SECONDS)
+	bash scripts/test-sanitize.sh $(BUILD)-sanitize
+
+# A longer search: make fuzz FUZZ_SECONDS=600
+fuzz: deps
+	KESTREL_FUZZ_BUILD=$(CURDIR)/$(BUILD)-fuzz bash scripts/fuzz.sh $(FUZZ_SECONDS)
+
+test-sanitize: deps
+	bash scripts/test-sanitize.sh $(BUILD)-sanitize
 
 bench: deps
 	cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTREL_BENCH=ON
