@@ -33,8 +33,29 @@ bool isPole(std::complex<double> z) {
 
 int shiftCount(std::complex<double> z) {
     int shift = 0;
-    while (std::abs(z + static_cast<double>(shift)) < kStirlingRadius) ++shift;
+    while (std::norm(z + static_cast<double>(shift)) < kStirlingRadius * kStirlingRadius) ++shift;
     return shift;
+}
+
+// Re of the Stirling series at s with |s| >= kStirlingRadius. Far out fewer terms reach
+// rounding: the first term left out stays below 1e-17 in every tier.
+double stirlingSeriesReal(double x, double y, double modulusSquared) {
+    int terms = 3;
+    if (modulusSquared < 400.0) terms = 8;
+    else if (modulusSquared < 1600.0) terms = 6;
+    else if (modulusSquared < 22500.0) terms = 4;
+    const double ix = x / modulusSquared;  // 1 / s = (x - iy) / |s|^2
+    const double iy = -y / modulusSquared;
+    const double sx = ix * ix - iy * iy;
+    const double sy = 2.0 * ix * iy;
+    double re = 0.0;
+    double im = 0.0;
+    for (int m = terms - 1; m >= 0; --m) {
+        const double nextRe = re * sx - im * sy + kStirling[m];
+        im = re * sy + im * sx;
+        re = nextRe;
+    }
+    return re * ix - im * iy;
 }
 
 }  // namespace
@@ -52,18 +73,30 @@ std::complex<double> logGamma(std::complex<double> z) {
 
 double logAbsGamma(std::complex<double> z) {
     if (isPole(z)) return std::numeric_limits<double>::infinity();
-    const int shift = shiftCount(z);
-    // One logarithm of the product of |z + k|^2 instead of one per step; at most about
-    // 20 factors of modulus <= 10, so the product cannot overflow.
-    double modulusSquared = 1.0;
-    for (int k = 0; k < shift; ++k) modulusSquared *= std::norm(z + static_cast<double>(k));
-    const std::complex<double> s = z + static_cast<double>(shift);
-    const double halfLogTwoPi = 0.5 * std::log(2.0 * std::numbers::pi);
-    const double logModulus = 0.5 * std::log(std::norm(s));
-    const double argument = std::atan2(s.imag(), s.real());
-    const double real = (s.real() - 0.5) * logModulus - s.imag() * argument - s.real() +
-                        halfLogTwoPi + stirlingSeries(s).real();
-    return real - 0.5 * std::log(modulusSquared);
+    constexpr double radiusSquared = kStirlingRadius * kStirlingRadius;
+    constexpr double halfLogTwoPi = 0.91893853320467274178;  // ln(2 pi) / 2
+    double x = z.real();
+    const double y = z.imag();
+    const double y2 = y * y;
+    // Raise Re z by the recurrence |Gamma(z)| = |Gamma(z + 1)| / |z| and take one logarithm
+    // of the product of the |z + k|^2; far left of the axis the product is logged in parts
+    // before it could overflow.
+    double modulusSquared = x * x + y2;
+    double product = 1.0;
+    double logProduct = 0.0;
+    while (modulusSquared < radiusSquared) {
+        product *= modulusSquared;
+        if (product > 1e250) {
+            logProduct += std::log(product);
+            product = 1.0;
+        }
+        x += 1.0;
+        modulusSquared = x * x + y2;
+    }
+    if (product != 1.0) logProduct += std::log(product);
+    const double real = 0.5 * (x - 0.5) * std::log(modulusSquared) - y * std::atan2(y, x) - x + halfLogTwoPi +
+                        stirlingSeriesReal(x, y, modulusSquared);
+    return real - 0.5 * logProduct;
 }
 
 double dilogarithm(double x) {
