@@ -101,12 +101,14 @@ namespace {
 double logAbsGammaOnePlusISquared(double x) {
     const double px = kPiValue * x;
     if (px < 0.5) return -std::log(std::sinh(px) / px);
+    // Beyond pi x = 20 the last term, -ln(1 - e^{-2 pi x}), is below 1e-17.
+    if (px > 20.0) return std::log(2.0 * px) - px;
     return std::log(2.0 * px) - px - std::log1p(-std::exp(-2.0 * px));
 }
 
-// ln S without its -pi y - ln |Gamma(gamma + iy)|^2, which cancel against F0.
-double logScreeningBare(const NuclearConstants& nc, const Electron& e) {
-    using Complex = std::complex<double>;
+// ln S without its -pi y - ln |Gamma(gamma + iy)|^2, which cancel against F0, and without
+// 2 (1 - gamma) ln(2p / Lambda), which F0's 2 (gamma - 1) ln(2pR) turns into a constant.
+double logScreeningCore(const NuclearConstants& nc, const Electron& e) {
     const double w = e.total;
     const double p = e.momentum;
     const double lambda = nc.screeningLambda;
@@ -114,15 +116,24 @@ double logScreeningBare(const NuclearConstants& nc, const Electron& e) {
     const double eta = nc.eta;
     const double az = nc.alphaZ;
     const double shiftedW = w - eta * nc.potentialShift;
+    const double radicand = p * p - 2.0 * eta * az * shiftedW * lambda;
+    const double common = std::log(shiftedW / w) - logAbsGammaOnePlusISquared(2.0 * p / lambda);
+    if (radicand >= 0.0) {
+        const double shiftedP = 0.5 * p + 0.5 * std::sqrt(radicand);
+        const double shiftedY = eta * az * shiftedW / shiftedP;
+        return common + 2.0 * logAbsGamma({g, shiftedY}) + 2.0 * logAbsGamma({g, 2.0 * shiftedP / lambda});
+    }
     // Below a few keV (beta-minus) the radicand turns negative; the screened momentum then
     // becomes complex and the formula continues smoothly with the principal root.
-    const Complex radicand = p * p - 2.0 * eta * az * shiftedW * lambda;
-    const Complex shiftedP = 0.5 * p + 0.5 * std::sqrt(radicand);
-    const Complex shiftedY = eta * az * shiftedW / shiftedP;
+    using Complex = std::complex<double>;
+    const Complex complexShiftedP = 0.5 * p + 0.5 * std::sqrt(Complex(radicand));
+    const Complex complexShiftedY = eta * az * shiftedW / complexShiftedP;
     const Complex i(0.0, 1.0);
-    return std::log(shiftedW / w) + 2.0 * logAbsGamma(g + i * shiftedY) +
-           2.0 * logAbsGamma(g + 2.0 * i * shiftedP / lambda) - logAbsGammaOnePlusISquared(2.0 * p / lambda) +
-           2.0 * (1.0 - g) * std::log(2.0 * p / lambda);
+    return common + 2.0 * logAbsGamma(g + i * complexShiftedY) + 2.0 * logAbsGamma(g + 2.0 * i * complexShiftedP / lambda);
+}
+
+double logScreeningBare(const NuclearConstants& nc, const Electron& e) {
+    return logScreeningCore(nc, e) + 2.0 * (1.0 - nc.gamma) * std::log(2.0 * e.momentum / nc.screeningLambda);
 }
 
 }  // namespace
@@ -135,7 +146,7 @@ double logScreeningS(const NuclearConstants& nc, const Electron& e) {
 
 double logFermiTimesScreening(const NuclearConstants& nc, const Electron& e) {
     if (!nc.hasScreening) return logFermiFunction(nc, e);
-    return logFermiFunctionBare(nc, e) + logScreeningBare(nc, e);
+    return nc.logFermiScreeningConstant + logScreeningCore(nc, e);
 }
 
 double exchangeX(const NuclearConstants& nc, const Electron& e) {

@@ -154,6 +154,8 @@ NuclearConstants makeNuclearConstants(const Transition& t) {
                               -9.17e-8 + nc.eta * 5.53e-9 * z + 1.25e-10 * z * z};
 
     setScreening(nc, t.parentZ);
+    nc.logFermiScreeningConstant = std::log(2.0 * (1.0 + nc.gamma)) - 2.0 * nc.logGammaTwoGammaPlusOne +
+                                   2.0 * (nc.gamma - 1.0) * std::log(nc.screeningLambda * nc.radius);
 
     // The exchange fit is tabulated by the parent's Z; a parent below the table (H-3) has none.
     const int row = t.parentZ - kExchangeFirstZ;

@@ -63,6 +63,8 @@ struct NuclearConstants {
     std::array<double, 3> screeningB{};
     double screeningLambda = 0.0;  // 2 sum A_i B_i
     double potentialShift = 0.0;   // V_0 = alpha Z_parent sum A_i B_i
+    // Energy-free part of ln(F0 S): ln 2(1 + gamma) - 2 ln Gamma(2 gamma + 1) + 2 (gamma - 1) ln(Lambda R).
+    double logFermiScreeningConstant = 0.0;
 
     // X: exchange fit of the parent row (beta-minus only).
     bool hasExchange = false;
