@@ -170,17 +170,10 @@ RadiativeEnergyPart radiativeEnergyPart(const NuclearConstants& nc, const Electr
     const double sirlin = 3.0 * std::log(kProtonMassRatio) - 0.75 + 4.0 / beta * spence +
                           tOverBeta * (2.0 * (1.0 + beta * beta) - 4.0 * t);
 
-    const double alpha = kFineStructure;
-    const double z = nc.daughterZ;
+    // delta_2 + delta_3 without the end-point term: a quadratic in ln 2W (see makeNuclearConstants).
     const double log2W = std::log(2.0 * w);
-    const double deltaTwo = alpha * alpha * z * (nc.deltaTwoConstant - 5.0 / 3.0 * log2W);
-    const double logR = std::log(nc.radius);
-    const double bigG = 0.5 * (logR * logR - log2W * log2W) + 5.0 / 3.0 * std::log(2.0 * nc.radius * w);
-    const double b = 4.0 / (3.0 * kPiValue) * (2.75 - kEulerGamma - kPiValue * kPiValue / 6.0);
-    const double deltaThree = alpha * alpha * alpha * z * z *
-                              (0.5697 * std::log(nc.cutoff / w) + b * (log2W - 5.0 / 6.0) +
-                               4.0 / (3.0 * kPiValue) * bigG);
-    return {sirlin, tOverBeta, deltaTwo + deltaThree};
+    const auto& h = nc.radiativeHigherOrder;
+    return {sirlin, tOverBeta, h[0] + log2W * (h[1] + log2W * h[2])};
 }
 
 RadiativeEndpointPart radiativeEndpointPart(const NuclearConstants& nc, double endpointW) {

@@ -80,6 +80,22 @@ void setRadiativeConstants(NuclearConstants& nc) {
     const double delta3 = 3.0 * kAxialCoupling * kWeakMagnetism / (pi * sqrt10) * ell *
                           (kEulerGamma - 1.0 + std::log(sqrt10 / ell) + pi / (4.0 * sqrt10) * ell);
     nc.deltaTwoConstant = std::log(kProtonMassRatio) + 43.0 / 18.0 + delta1F + delta2 + delta3;
+
+    // delta_2 = a2 (deltaTwoConstant - 5/3 L) and
+    // delta_3 = a3 [0.5697 (ln 2 Lambda - L) + b (L - 5/6) + 4/(3 pi) G],
+    // G = (ln^2 R - L^2) / 2 + 5/3 (ln R + L), with L = ln 2W, a2 = alpha^2 Z, a3 = alpha^3 Z^2.
+    const double z = nc.daughterZ;
+    const double a2 = kFineStructure * kFineStructure * z;
+    const double a3 = a2 * kFineStructure * z;
+    const double b = 4.0 / (3.0 * pi) * (2.75 - kEulerGamma - pi * pi / 6.0);
+    const double g = 4.0 / (3.0 * pi);
+    const double logR = std::log(nc.radius);
+    nc.radiativeHigherOrder = {
+        a2 * nc.deltaTwoConstant +
+            a3 * (0.5697 * std::log(2.0 * nc.cutoff) - b * 5.0 / 6.0 + g * (0.5 * logR * logR + 5.0 / 3.0 * logR)),
+        -a2 * 5.0 / 3.0 + a3 * (-0.5697 + b + g * 5.0 / 3.0),
+        -a3 * g * 0.5,
+    };
 }
 
 }  // namespace

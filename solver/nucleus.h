@@ -73,6 +73,8 @@ struct NuclearConstants {
     // R_rad: cutoff Lambda = sqrt(10) / R and the energy-free part of Delta_1F + Delta_2 + Delta_3.
     double cutoff = 0.0;
     double deltaTwoConstant = 0.0;
+    // delta_2 + delta_3 without the W0 term of delta_3, as h0 + h1 L + h2 L^2 with L = ln 2W.
+    std::array<double, 3> radiativeHigherOrder{};
 };
 
 // Requires checkTransition(transition) to be empty.

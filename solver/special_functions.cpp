@@ -99,21 +99,11 @@ double logAbsGamma(std::complex<double> z) {
     return real - 0.5 * logProduct;
 }
 
-double dilogarithm(double x) {
-    constexpr double pi2Over6 = std::numbers::pi * std::numbers::pi / 6.0;
-    if (std::isnan(x) || x > 1.0) return std::numeric_limits<double>::quiet_NaN();
-    if (x == 1.0) return pi2Over6;
-    if (x < 0.0) {
-        // Landen: maps (-inf, 0) into (0, 1).
-        const double log1mx = std::log1p(-x);
-        return -dilogarithm(x / (x - 1.0)) - 0.5 * log1mx * log1mx;
-    }
-    if (x > 0.5) {
-        // Euler reflection keeps the series argument below ln 2.
-        return pi2Over6 - std::log(x) * std::log1p(-x) - dilogarithm(1.0 - x);
-    }
-    // Li2(x) = sum_n B_n u^(n+1) / (n+1)!, u = -ln(1 - x) <= ln 2: the terms shrink like
-    // (u / 2 pi)^n, so 20 terms reach rounding.
+namespace {
+
+// Li2(x) = sum_n B_n u^(n+1) / (n+1)! with u = -ln(1 - x) <= ln 2: the terms shrink like
+// (u / 2 pi)^n, so 20 terms reach rounding.
+double dilogarithmSeries(double u) {
     constexpr std::array<double, 11> kEvenBernoulliOverFactorial = {
         // B_{2m} / (2m + 1)! for m = 1..11 (B_0 and B_1 are handled explicitly).
         1.0 / 36.0,
@@ -128,12 +118,31 @@ double dilogarithm(double x) {
         -1.035651761218124701e-17,
         2.395218621026186746e-19,
     };
-    const double u = -std::log1p(-x);
     const double u2 = u * u;
     double series = 0.0;
     for (auto it = kEvenBernoulliOverFactorial.rbegin(); it != kEvenBernoulliOverFactorial.rend(); ++it)
         series = series * u2 + *it;
     return u - 0.25 * u2 + series * u2 * u;
+}
+
+}  // namespace
+
+double dilogarithm(double x) {
+    constexpr double pi2Over6 = std::numbers::pi * std::numbers::pi / 6.0;
+    if (std::isnan(x) || x > 1.0) return std::numeric_limits<double>::quiet_NaN();
+    if (x == 1.0) return pi2Over6;
+    if (x < 0.0) {
+        // Landen: maps (-inf, 0) into (0, 1).
+        const double log1mx = std::log1p(-x);
+        return -dilogarithm(x / (x - 1.0)) - 0.5 * log1mx * log1mx;
+    }
+    if (x > 0.5) {
+        // Euler reflection keeps the series argument below ln 2; the series for 1 - x
+        // needs -ln(1 - (1 - x)) = -ln x, which the reflection computes anyway.
+        const double logX = std::log(x);
+        return pi2Over6 - logX * std::log1p(-x) - dilogarithmSeries(-logX);
+    }
+    return dilogarithmSeries(-std::log1p(-x));
 }
 
 }  // namespace kestrel
