@@ -15,7 +15,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from x11_session import SKIP, Skip, X11Session, poll, require_tools  # noqa: E402
 
 RED = (255, 0, 0)
-WHITE = (255, 255, 255)
 
 # Main window geometry in pixels (twips / 15).
 FORM1_SIZE = (1256, 754)
@@ -206,6 +205,9 @@ def run(program_folder, artifacts, workdir):
         check((width, height) == PLOT_SIZE, "bitmap is %d x %d" % (width, height))
         red_columns = [sum(1 for y in range(height) if pixel(x, y) == RED) for x in range(width)]
         check(sum(red_columns) > 500, "the bitmap holds no curve")
+        on_screen = plot_region(redrawn, form1)
+        in_file = b"".join(bytes(pixel(x, y)) for y in range(height) for x in range(width))
+        check(in_file == on_screen, "the bitmap differs from the graph on screen")
         check(red_columns[save_column] < frame_height // 4, "the bitmap holds the vertical cursor line")
 
         # Load the result back through the browser: the first graph comes back.
