@@ -21,7 +21,7 @@ double coulombParameter(const NuclearConstants& nc, const Electron& e) {
 
 Electron electronFromKineticKeV(double kineticKeV) {
     const double t = kineticKeV / kElectronMassKeV;
-    return {t, 1.0 + t, std::sqrt(t * (t + 2.0))};
+    return {t, 1.0 + t, std::sqrt(t * (t + 2.0)), std::log1p(t)};
 }
 
 double totalEnergyFromKeV(double kineticKeV) { return 1.0 + kineticKeV / kElectronMassKeV; }
@@ -157,21 +157,24 @@ double exchangeX(const NuclearConstants& nc, const Electron& e) {
     // The oscillating term is fitted above W = shift only (some rows start at 1.001, i.e.
     // 0.5 keV); below that its power is undefined and the term is left out.
     const double above = e.total - shift;
-    if (above > 0.0) x += amp * std::sin(std::pow(above, exponent) + phase) / std::pow(e.total, power);
+    if (above > 0.0) x += amp * std::sin(std::pow(above, exponent) + phase) * std::exp(-power * e.logTotal);
     return x;
 }
 
 RadiativeEnergyPart radiativeEnergyPart(const NuclearConstants& nc, const Electron& e) {
     const double w = e.total;
     const double beta = e.momentum / w;
-    const double t = std::atanh(beta);
+    // artanh(beta) = ln(W + p) since W^2 - p^2 = 1; written as ln(1 + T + p) it keeps its
+    // accuracy at small T. The Spence argument x = 2 beta / (1 + beta) has
+    // ln(1 - x) = ln((1 - beta) / (1 + beta)) = -2 artanh(beta).
+    const double t = std::log1p(e.kinetic + e.momentum);
     const double tOverBeta = t / beta;
-    const double spence = -dilogarithm(2.0 * beta / (1.0 + beta));
+    const double spence = -dilogarithmFromLogComplement(2.0 * beta / (1.0 + beta), -2.0 * t);
     const double sirlin = 3.0 * std::log(kProtonMassRatio) - 0.75 + 4.0 / beta * spence +
                           tOverBeta * (2.0 * (1.0 + beta * beta) - 4.0 * t);
 
     // delta_2 + delta_3 without the end-point term: a quadratic in ln 2W (see makeNuclearConstants).
-    const double log2W = std::log(2.0 * w);
+    const double log2W = std::numbers::ln2 + e.logTotal;
     const auto& h = nc.radiativeHigherOrder;
     return {sirlin, tOverBeta, h[0] + log2W * (h[1] + log2W * h[2])};
 }

@@ -15,6 +15,7 @@ struct Electron {
     double kinetic;  // T / m_e c^2
     double total;    // W
     double momentum; // p
+    double logTotal; // ln W, shared by the radiative and exchange terms
 };
 Electron electronFromKineticKeV(double kineticKeV);
 

@@ -94,7 +94,9 @@ double logAbsGamma(std::complex<double> z) {
         modulusSquared = x * x + y2;
     }
     if (product != 1.0) logProduct += std::log(product);
-    const double real = 0.5 * (x - 0.5) * std::log(modulusSquared) - y * std::atan2(y, x) - x + halfLogTwoPi +
+    // After the shift, or with Re z > 0 (every Coulomb argument), arg z = atan(y / x).
+    const double argument = x > 0.0 ? std::atan(y / x) : std::atan2(y, x);
+    const double real = 0.5 * (x - 0.5) * std::log(modulusSquared) - y * argument - x + halfLogTwoPi +
                         stirlingSeriesReal(x, y, modulusSquared);
     return real - 0.5 * logProduct;
 }
@@ -136,13 +138,18 @@ double dilogarithm(double x) {
         const double log1mx = std::log1p(-x);
         return -dilogarithm(x / (x - 1.0)) - 0.5 * log1mx * log1mx;
     }
+    return dilogarithmFromLogComplement(x, std::log1p(-x));
+}
+
+double dilogarithmFromLogComplement(double x, double logOneMinusX) {
     if (x > 0.5) {
         // Euler reflection keeps the series argument below ln 2; the series for 1 - x
         // needs -ln(1 - (1 - x)) = -ln x, which the reflection computes anyway.
+        constexpr double pi2Over6 = std::numbers::pi * std::numbers::pi / 6.0;
         const double logX = std::log(x);
-        return pi2Over6 - logX * std::log1p(-x) - dilogarithmSeries(-logX);
+        return pi2Over6 - logX * logOneMinusX - dilogarithmSeries(-logX);
     }
-    return dilogarithmSeries(-std::log1p(-x));
+    return dilogarithmSeries(-logOneMinusX);
 }
 
 }  // namespace kestrel

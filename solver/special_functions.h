@@ -13,5 +13,8 @@ double logAbsGamma(std::complex<double> z);
 
 // Li2(x) = -int_0^x ln(1 - u) / u du for real x <= 1.
 double dilogarithm(double x);
+// The same for 0 <= x < 1 from x and ln(1 - x), when the caller knows the logarithm in a
+// cheaper or more accurate form.
+double dilogarithmFromLogComplement(double x, double logOneMinusX);
 
 }  // namespace kestrel
