@@ -117,7 +117,10 @@ void Form1::onEnter(QLineEdit* source)
         return;
     }
     auto next = enterChain.find(source);
-    if (next != enterChain.end()) next->second->setFocus();
+    if (next == enterChain.end()) return;
+    next->second->setFocus();
+    // Typing over a field reached by Enter replaces what it held, as with Tab.
+    if (auto* edit = qobject_cast<QLineEdit*>(next->second)) edit->selectAll();
 }
 
 void Form1::deleteSolverInput()

@@ -37,6 +37,18 @@ QLabel* makeSheetLabel(QWidget* parent, const QString& name, const QString& capt
     return label;
 }
 
+// A frame whose caption sits on its border, so the options inside keep their places below it.
+QGroupBox* makeFrame(QWidget* parent, const QString& name, const QString& caption, QRect rect, const QFont& font)
+{
+    auto* frame = new QGroupBox(caption, parent);
+    frame->setObjectName(name);
+    frame->setGeometry(rect);
+    frame->setFont(font);
+    frame->setStyleSheet("QGroupBox { border: 1px solid #a0a0a0; margin-top: 0.5em; }"
+                         "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }");
+    return frame;
+}
+
 // A thin diagonal line across a corner cell of a table header.
 class DiagonalLine : public QWidget {
 public:
@@ -115,15 +127,14 @@ void Form1::buildLayout()
     makeSheetLabel(this, "Label14", "原子番号", fromTwips(360, 4680, 2295, 495), caption, kLightYellow);
     addField("Text14", fromTwips(2640, 4680, 1575, 495), this);
 
-    auto* frame1 = new QGroupBox("崩壊形式", this);
-    frame1->setObjectName("Frame1");
-    frame1->setGeometry(fromTwips(360, 5280, 3855, 975));
-    frame1->setFont(caption);
+    auto* frame1 = makeFrame(this, "Frame1", "崩壊形式", fromTwips(360, 5280, 3855, 975), caption);
     Option1 = new QRadioButton("β－崩壊", frame1);
     Option1->setObjectName("Option1");
+    Option1->setFont(caption);
     Option1->setGeometry(fromTwips(360, 480, 1575, 330));
     Option2 = new QRadioButton("β＋崩壊", frame1);
     Option2->setObjectName("Option2");
+    Option2->setFont(caption);
     Option2->setGeometry(fromTwips(2040, 465, 1575, 390));
 
     makeSheetLabel(this, "Label18", "内部転換電子", fromTwips(360, 6480, 2175, 495), caption, kLightCyan);
@@ -181,16 +192,15 @@ void Form1::buildLayout()
     makeSheetLabel(this, "Label40", "相対フルエンス", fromTwips(15480, 9360, 2055, 495), caption, kLightCyan);
     addField("Text47", fromTwips(17520, 9360, 1095, 495), this);
 
-    auto* frame2 = new QGroupBox("縦軸スケール", this);
-    frame2->setObjectName("Frame2");
-    frame2->setGeometry(fromTwips(9720, 9840, 1695, 1215));
-    frame2->setFont(caption);
+    auto* frame2 = makeFrame(this, "Frame2", "縦軸スケール", fromTwips(9720, 9840, 1695, 1215), caption);
     Option3 = new QRadioButton("対 数", frame2);
     Option3->setObjectName("Option3");
+    Option3->setFont(caption);
     Option3->setGeometry(fromTwips(240, 360, 1095, 315));
     Option3->setToolTip(" 片対数表示 ");
     Option4 = new QRadioButton("リニア", frame2);
     Option4->setObjectName("Option4");
+    Option4->setFont(caption);
     Option4->setGeometry(fromTwips(240, 720, 1095, 315));
 
     auto* picture2 = new DecorationImage(DecorationImage::Spectrum, this);
