@@ -62,10 +62,16 @@ int fail(int status, const std::string& message) {
 int run(bool report) {
     std::ifstream in(kInputName, std::ios::binary);
     if (!in) return fail(kBadInput, std::string(kInputName) + ": cannot open the input file");
-    std::string bytes(kMaxInputBytes + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    // Read in small steps: a sheet is a few hundred bytes, and zeroing a buffer of the
+    // full limit up front cost more than the whole computation of a small sheet.
+    std::string bytes;
+    char chunk[4096];
+    while (bytes.size() <= kMaxInputBytes) {
+        in.read(chunk, sizeof chunk);
+        if (in.gcount() <= 0) break;
+        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) return fail(kBadInput, std::string(kInputName) + ": cannot read the input file");
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
     if (bytes.size() > kMaxInputBytes) return fail(kBadInput, std::string(kInputName) + ": larger than 1 MiB");
 
     const ParsedInput parsed = parseInputSheet(bytes);

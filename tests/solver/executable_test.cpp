@@ -169,6 +169,7 @@ TEST_F(SolverProgram, RefusesBadInputWithoutTouchingTheResult) {
         {"name empty", "\r\n55\n56\n137\n0\n0\n", "line 1"},
         {"Z of 0", "old.csv\n0\n1\n1\n0\n0\n", "line 2"},
         {"A of 0", "old.csv\n55\n56\n0\n0\n0\n", "line 4"},
+        {"larger than 1 MiB", head + "0\n0\n" + std::string((1 << 20) - head.size() - 3, '\n'), "1 MiB"},
     };
     for (const BadCase& c : cases) {
         for (const auto& entry : fs::directory_iterator(folder_)) fs::remove_all(entry.path());
@@ -184,6 +185,15 @@ TEST_F(SolverProgram, RefusesBadInputWithoutTouchingTheResult) {
         EXPECT_EQ(folderEntries(), before) << c.what;
         EXPECT_EQ(readFile(folder_ / "old.csv"), "previous result\n") << c.what;
     }
+}
+
+TEST_F(SolverProgram, AnInputOfExactlyOneMiBIsRead) {
+    // Lines after the last needed one are ignored, up to the size limit.
+    const std::string sheet = "padded.csv\n55\n56\n137\n1\n0.5\n100\n0\n";
+    writeFile(folder_ / "B2F.dat", sheet + std::string((1 << 20) - sheet.size(), '\n'));
+    const Outcome outcome = run();
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_TRUE(fs::exists(folder_ / "padded.csv"));
 }
 
 TEST_F(SolverProgram, UnreadableInputIsRefused) {
