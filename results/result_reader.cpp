@@ -87,8 +87,9 @@ public:
         if (field.empty()) return separated ? ResultFailure::EmptyField : ResultFailure::MissingField;
         if (namesNonFinite(field)) return ResultFailure::NotFinite;
         if (!isPlainNumber(field)) return ResultFailure::NotANumber;
-        value = numericValue(field);
-        if (!std::isfinite(value)) return ResultFailure::NotFinite;
+        const double read = numericValue(field);
+        if (!std::isfinite(read)) return ResultFailure::NotFinite;
+        value = read;
         return ResultFailure::None;
     }
 

@@ -142,6 +142,12 @@ TEST(ResultReader, KeepsWhatWasReadBeforeAFailure)
     EXPECT_EQ(halfRow.failure, ResultFailure::NotANumber);
     EXPECT_EQ(halfRow.betaValues, (std::vector<double>{0.514, 94.4, 1.176}));
 
+    // An overflowing A is not read: it stays as it was, not infinity.
+    ResultRead hugeMass = readText(replaced(ResultText{}.text(), "137\r\n", "1e999\r\n"));
+    EXPECT_EQ(hugeMass.failure, ResultFailure::NotFinite);
+    EXPECT_EQ(hugeMass.headerFieldsRead, 2);
+    EXPECT_EQ(hugeMass.massNumber, 0.0);
+
     ResultText cut;
     cut.points = 10;
     ResultRead shortFile = readText(cut.text());
