@@ -8,11 +8,45 @@
 
 namespace kestrel {
 
-std::string formatNumber(double value) {
+namespace {
+
+// The energy of point k, 2k keV in MeV. 2k / 1000 is correctly rounded from a decimal of
+// at most four digits, so its shortest round-trip form is that decimal: written here
+// from the integer, which is several times cheaper than the general conversion.
+void appendPointEnergy(std::string& out, int point) {
+    const int thousandths = static_cast<int>(kPointWidthKeV) * point;
+    out += std::to_string(thousandths / 1000);
+    int fraction = thousandths % 1000;
+    if (fraction == 0) return;
+    int digits = 3;
+    while (fraction % 10 == 0) {
+        fraction /= 10;
+        --digits;
+    }
+    char text[4] = {'.', '0', '0', '0'};
+    for (int i = digits; i >= 1; --i, fraction /= 10) text[i] = static_cast<char>('0' + fraction % 10);
+    out.append(text, static_cast<std::size_t>(digits) + 1);
+}
+
+void appendNumber(std::string& out, double value) {
     if (value == 0.0) value = 0.0;  // no "-0"
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    out.append(buffer, result.ptr);
+}
+
+}  // namespace
+
+std::string formatNumber(double value) {
+    std::string text;
+    appendNumber(text, value);
+    return text;
+}
+
+std::string pointEnergyText(int point) {
+    std::string text;
+    appendPointEnergy(text, point);
+    return text;
 }
 
 std::string formatResult(const InputSheet& sheet, const SpectrumPoints& points) {
@@ -35,7 +69,12 @@ std::string formatResult(const InputSheet& sheet, const SpectrumPoints& points) 
     for (const BetaBranch& b : sheet.scheme.branches) pair(b.endpointMeV, b.ratioPercent);
     line(formatNumber(sheet.lineCount));
     for (const ConversionLine& l : sheet.scheme.lines) pair(l.energyMeV, l.ratioPercent);
-    for (int k = 1; k <= kPointCount; ++k) pair(kPointWidthKeV * k / 1000.0, points[k - 1]);
+    for (int k = 1; k <= kPointCount; ++k) {
+        appendPointEnergy(out, k);
+        out += ',';
+        appendNumber(out, points[k - 1]);
+        out += '\n';
+    }
     return out;
 }
 

@@ -14,6 +14,9 @@ namespace kestrel {
 
 std::string formatNumber(double value);
 
+// "0.002", "0.01", ..., "6": the energy of point k (1-based) in MeV as formatNumber writes it.
+std::string pointEnergyText(int point);
+
 std::string formatResult(const InputSheet& sheet, const SpectrumPoints& points);
 
 // Writes contents under a temporary name in folder and renames it to name when complete,
