@@ -26,7 +26,7 @@ for target in "${targets[@]}"; do
   findings="$build/findings/$target"
   rm -rf "$work" "$findings"
   mkdir -p "$work" "$findings"
-  cp "$root/fuzz/corpus/$target/." "$work/" -R
+  cp -R "$root/fuzz/corpus/$target/." "$work/"
 
   # Every committed reproducer must still pass before the search starts.
   if [ -d "$root/fuzz/regressions/$target" ] && [ -n "$(ls -A "$root/fuzz/regressions/$target")" ]; then
