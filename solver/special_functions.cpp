@@ -37,25 +37,35 @@ int shiftCount(std::complex<double> z) {
     return shift;
 }
 
+struct ComplexParts {
+    double re, im;
+};
+
+// a b + c; written out because std::complex multiplication carries a NaN recovery branch.
+ComplexParts multiplyAdd(ComplexParts a, ComplexParts b, double c) {
+    return {a.re * b.re - a.im * b.im + c, a.re * b.im + a.im * b.re};
+}
+
 // Re of the Stirling series at s with |s| >= kStirlingRadius. Far out fewer terms reach
-// rounding: the first term left out stays below 1e-17 in every tier.
+// rounding: the first term left out stays below 1e-17 in every tier. The polynomial in
+// v = 1/s^2 runs as two Horner chains in v^2 (even and odd coefficients), which halves
+// the chain of dependent multiplications that bounds its speed.
 double stirlingSeriesReal(double x, double y, double modulusSquared) {
     int terms = 3;
     if (modulusSquared < 400.0) terms = 8;
-    else if (modulusSquared < 1600.0) terms = 6;
+    else if (modulusSquared < 1600.0) terms = 5;
     else if (modulusSquared < 22500.0) terms = 4;
-    const double ix = x / modulusSquared;  // 1 / s = (x - iy) / |s|^2
-    const double iy = -y / modulusSquared;
-    const double sx = ix * ix - iy * iy;
-    const double sy = 2.0 * ix * iy;
-    double re = 0.0;
-    double im = 0.0;
-    for (int m = terms - 1; m >= 0; --m) {
-        const double nextRe = re * sx - im * sy + kStirling[m];
-        im = re * sy + im * sx;
-        re = nextRe;
-    }
-    return re * ix - im * iy;
+    const double inverseModulusSquared = 1.0 / modulusSquared;
+    const ComplexParts inverse{x * inverseModulusSquared, -y * inverseModulusSquared};  // 1 / s
+    const ComplexParts v = multiplyAdd(inverse, inverse, 0.0);
+    const ComplexParts v2 = multiplyAdd(v, v, 0.0);
+    ComplexParts even{0.0, 0.0};
+    ComplexParts odd{0.0, 0.0};
+    for (int m = (terms - 1) / 2 * 2; m >= 0; m -= 2) even = multiplyAdd(even, v2, kStirling[m]);
+    for (int m = terms / 2 * 2 - 1; m >= 1; m -= 2) odd = multiplyAdd(odd, v2, kStirling[m]);
+    const ComplexParts oddTimesV = multiplyAdd(odd, v, 0.0);
+    const ComplexParts sum{even.re + oddTimesV.re, even.im + oddTimesV.im};
+    return sum.re * inverse.re - sum.im * inverse.im;
 }
 
 }  // namespace
@@ -104,10 +114,11 @@ double logAbsGamma(std::complex<double> z) {
 namespace {
 
 // Li2(x) = sum_n B_n u^(n+1) / (n+1)! with u = -ln(1 - x) <= ln 2: the terms shrink like
-// (u / 2 pi)^n, so 20 terms reach rounding.
+// (u / 2 pi)^2 = 0.012 each, so after B_16 they are below 1e-18. The polynomial in u^2 runs
+// as two chains in u^4, half as long as one.
 double dilogarithmSeries(double u) {
-    constexpr std::array<double, 11> kEvenBernoulliOverFactorial = {
-        // B_{2m} / (2m + 1)! for m = 1..11 (B_0 and B_1 are handled explicitly).
+    constexpr std::array<double, 8> kEvenBernoulliOverFactorial = {
+        // B_{2m} / (2m + 1)! for m = 1..8 (B_0 and B_1 are handled explicitly).
         1.0 / 36.0,
         -1.0 / 3600.0,
         1.0 / 211680.0,
@@ -116,15 +127,13 @@ double dilogarithmSeries(double u) {
         -4.064761645144225526e-11,
         8.921691020456452555e-13,
         -1.993929586072107569e-14,
-        4.518980029619918192e-16,
-        -1.035651761218124701e-17,
-        2.395218621026186746e-19,
     };
+    const auto& c = kEvenBernoulliOverFactorial;
     const double u2 = u * u;
-    double series = 0.0;
-    for (auto it = kEvenBernoulliOverFactorial.rbegin(); it != kEvenBernoulliOverFactorial.rend(); ++it)
-        series = series * u2 + *it;
-    return u - 0.25 * u2 + series * u2 * u;
+    const double u4 = u2 * u2;
+    const double even = ((c[6] * u4 + c[4]) * u4 + c[2]) * u4 + c[0];
+    const double odd = ((c[7] * u4 + c[5]) * u4 + c[3]) * u4 + c[1];
+    return u - 0.25 * u2 + (even + odd * u2) * u2 * u;
 }
 
 }  // namespace
