@@ -30,23 +30,40 @@ struct BranchShape {
 };
 BranchShape makeBranchShape(const NuclearConstants& nc, double endpointKeV);
 
-// dN/dW up to normalisation; zero at and beyond the end point. Where the fitted exchange
-// term drives the product negative just above T = 0 the spectrum is taken as 0; Q also
-// turns negative for electrons below ~1e-8 keV, where 1/p outgrows the recoil expansion:
-// each factor must be positive for the product to count.
+// The product below the end point from its per-energy parts: base = p W F0 L0 U S X,
+// possibly times a quadrature weight, and logTwoNeutrino = ln(2 (W0 - W)) supplied by the
+// caller. Zero where Q or the whole product is not positive and finite: Q turns negative
+// for electrons below ~1e-8 keV, where 1/p outgrows the recoil expansion. Free of
+// branches and calls, so that a loop over many energies compiles to vector code.
+inline double shapeFromParts(const NuclearConstants& nc, const BranchShape& branch, double base, double w,
+                             double inverseW, const RadiativeEnergyPart& radiative, double isovectorSquare,
+                             double recoilStrength, double logTwoNeutrino) {
+    const double neutrino = branch.endpointW - w;
+    const double recoil = coulombRecoilFromParts(nc, recoilStrength, neutrino);
+    const double value = base * neutrino * neutrino * branch.finiteSize.at(w, inverseW) *
+                         isovectorFromParts(nc, neutrino, isovectorSquare) *
+                         radiativeFromParts(radiative, branch.radiative, neutrino, inverseW, logTwoNeutrino) *
+                         branch.recoil.at(w, inverseW) * recoil;
+    constexpr double largest = 1.7976931348623157e308;
+    // & rather than &&: all three comparisons are made, so no branch is needed.
+    const bool counts = (recoil > 0.0) & (value > 0.0) & (value <= largest);
+    return counts ? value : 0.0;
+}
+
+// p W F0 L0 U S X, or 0 where the exchange fit has driven the atomic factors to or below
+// zero just above T = 0 (the spectrum is taken as 0 there).
+inline double shapeBase(const EnergyTerms& terms) {
+    const Electron& e = terms.electron;
+    return terms.atomicProduct > 0.0 ? e.momentum * e.total * terms.atomicProduct : 0.0;
+}
+
+// dN/dW up to normalisation; zero at and beyond the end point.
 inline double shapeValue(const NuclearConstants& nc, const BranchShape& branch, const EnergyTerms& terms) {
     const Electron& e = terms.electron;
     const double neutrino = branch.endpointW - e.total;
     if (!(e.momentum > 0.0) || !(neutrino > 0.0)) return 0.0;
-    const double recoil = coulombRecoilFromParts(nc, terms.recoilStrength, neutrino);
-    if (!(terms.atomicProduct > 0.0) || !(recoil > 0.0)) return 0.0;
-    const double w = e.total;
-    const double inverseW = terms.inverseW;
-    const double value = e.momentum * w * neutrino * neutrino * terms.atomicProduct *
-                         branch.finiteSize.at(w, inverseW) * isovectorFromParts(nc, neutrino, terms.isovectorSquare) *
-                         radiativeFromParts(terms.radiative, branch.radiative, neutrino, inverseW) *
-                         branch.recoil.at(w, inverseW) * recoil;
-    return value > 0.0 && std::isfinite(value) ? value : 0.0;
+    return shapeFromParts(nc, branch, shapeBase(terms), e.total, terms.inverseW, terms.radiative,
+                          terms.isovectorSquare, terms.recoilStrength, std::log(2.0 * neutrino));
 }
 double shapeAtKeV(const NuclearConstants& nc, const BranchShape& branch, double kineticKeV);
 

@@ -192,7 +192,7 @@ double radiativeFromParts(const RadiativeEnergyPart& energyPart, const Radiative
                           const Electron& e) {
     const double neutrino = endpointPart.endpointW - e.total;
     if (neutrino <= 0.0) return 0.0;  // the phase space is zero there anyway
-    return radiativeFromParts(energyPart, endpointPart, neutrino, 1.0 / e.total);
+    return radiativeFromParts(energyPart, endpointPart, neutrino, 1.0 / e.total, std::log(2.0 * neutrino));
 }
 
 double radiativeRrad(const NuclearConstants& nc, const Electron& e, double endpointW) {

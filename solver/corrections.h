@@ -57,8 +57,8 @@ double isovectorShiftedSquareMinusOne(const NuclearConstants& nc, const Electron
 
 // Q = 1 - strength (1 - (W0 - W) / (9 M)), strength = eta pi alpha Z / (M p) per energy.
 inline double coulombRecoilFromParts(const NuclearConstants& nc, double strength, double neutrino) {
-    constexpr double gamowTellerWeight = -1.0 / 3.0;
-    return 1.0 - strength * (1.0 + gamowTellerWeight * neutrino / (3.0 * nc.nuclearMass));
+    // The Gamow-Teller weight -1/3 over 3M, as a nucleus constant: no division per energy.
+    return 1.0 - strength * (1.0 - neutrino * nc.inverseNineNuclearMass);
 }
 double coulombRecoilStrength(const NuclearConstants& nc, const Electron& e);
 
@@ -76,13 +76,14 @@ struct RadiativeEndpointPart {
     double endpointTerms;   // L(W0) and the W0 term of delta_3
 };
 RadiativeEndpointPart radiativeEndpointPart(const NuclearConstants& nc, double endpointW);
-// Requires W < W0 (ln(2 (W0 - W)) diverges at the end point).
+// Requires W < W0; ln(2 (W0 - W)), which diverges at the end point, comes from the caller
+// so that loops can take the logarithms in a pass of their own.
 inline double radiativeFromParts(const RadiativeEnergyPart& energyPart, const RadiativeEndpointPart& endpointPart,
-                                 double neutrino, double inverseW) {
+                                 double neutrino, double inverseW, double logTwoNeutrino) {
     const double tb = energyPart.tOverBeta;
     const double sirlin = energyPart.sirlinEnergyOnly +
-                          4.0 * (tb - 1.0) * (neutrino * inverseW / 3.0 - 1.5 + std::log(2.0 * neutrino)) +
-                          tb * neutrino * neutrino * inverseW * inverseW / 6.0;
+                          4.0 * (tb - 1.0) * (neutrino * inverseW * (1.0 / 3.0) - 1.5 + logTwoNeutrino) +
+                          tb * neutrino * neutrino * inverseW * inverseW * (1.0 / 6.0);
     const double orderAlpha =
         1.0 + constants::kFineStructure / (2.0 * constants::kPi) * (sirlin + endpointPart.sirlinOffset);
     return orderAlpha * (endpointPart.endpointTerms + energyPart.higherOrder);

@@ -147,6 +147,7 @@ NuclearConstants makeNuclearConstants(const Transition& t) {
     nc.gamma = std::sqrt(1.0 - nc.alphaZ * nc.alphaZ);
     nc.radius = kRadiusPerCubeRootAFm * std::cbrt(static_cast<double>(t.massNumber)) / kReducedComptonFm;
     nc.nuclearMass = t.massNumber * kNucleonMassRatio;
+    nc.inverseNineNuclearMass = 1.0 / (9.0 * nc.nuclearMass);
     nc.logGammaTwoGammaPlusOne = std::lgamma(2.0 * nc.gamma + 1.0);
 
     setFiniteSizeL0(nc);

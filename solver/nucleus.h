@@ -36,6 +36,7 @@ struct NuclearConstants {
     double gamma = 1.0;        // sqrt(1 - (alpha Z)^2)
     double radius = 0.0;       // uniform-sphere radius 1.2 A^(1/3) fm
     double nuclearMass = 0.0;  // A M_N / m_e
+    double inverseNineNuclearMass = 0.0;  // 1 / (9 M), for Q
 
     // Fermi function: ln Gamma(2 gamma + 1), energy independent.
     double logGammaTwoGammaPlusOne = 0.0;

@@ -79,11 +79,28 @@ Moments integrateFromZero(const NuclearConstants& nc, const BranchShape& branch,
     return total;
 }
 
+// The per-energy parts of the interval nodes as columns, with the quadrature weight
+// folded into the base, for the loop over one branch.
+struct NodeColumns {
+    std::vector<double> base, total, inverseW, sirlin, tOverBeta, higherOrder, isovectorSquare, recoilStrength;
+
+    void push(double weightKeV, const EnergyTerms& t) {
+        base.push_back(weightKeV * shapeBase(t));
+        total.push_back(t.electron.total);
+        inverseW.push_back(t.inverseW);
+        sirlin.push_back(t.radiative.sirlinEnergyOnly);
+        tOverBeta.push_back(t.radiative.tOverBeta);
+        higherOrder.push_back(t.radiative.higherOrder);
+        isovectorSquare.push_back(t.isovectorSquare);
+        recoilStrength.push_back(t.recoilStrength);
+    }
+    std::size_t size() const { return base.size(); }
+};
+
 // Energy terms at the quadrature nodes of intervals 1..count, shared by all branches.
 struct SharedNodes {
     std::vector<std::size_t> firstNode;  // per interval, plus one past the end
-    std::vector<double> weights;         // already scaled to keV
-    std::vector<EnergyTerms> terms;
+    NodeColumns nodes;
     // [0, 1 keV], the same for every branch that reaches the first point.
     std::vector<double> belowWeights;
     std::vector<EnergyTerms> belowTerms;
@@ -94,20 +111,35 @@ struct SharedNodes {
             belowTerms.push_back(energyTerms(nc, electronFromKineticKeV(node.kineticKeV)));
         }
         firstNode.reserve(static_cast<std::size_t>(intervalCount) + 1);
-        terms.reserve(static_cast<std::size_t>(intervalCount) * quadrature.lowEnergyNodes);
         for (int k = 1; k <= intervalCount; ++k) {
             const double middle = kPointWidthKeV * k;
             const int count = middle < quadrature.switchKeV ? quadrature.lowEnergyNodes : quadrature.highEnergyNodes;
             const QuadratureRule rule = gaussLegendre(count);
-            firstNode.push_back(terms.size());
-            for (int i = 0; i < count; ++i) {
-                weights.push_back(rule.weights[i] * kHalfWidthKeV);
-                terms.push_back(energyTerms(nc, electronFromKineticKeV(middle + kHalfWidthKeV * rule.nodes[i])));
-            }
+            firstNode.push_back(nodes.size());
+            for (int i = 0; i < count; ++i)
+                nodes.push(rule.weights[i] * kHalfWidthKeV,
+                           energyTerms(nc, electronFromKineticKeV(middle + kHalfWidthKeV * rule.nodes[i])));
         }
-        firstNode.push_back(terms.size());
+        firstNode.push_back(nodes.size());
     }
 };
+
+// Weighted shape values of the first count nodes, all below the end point. The logarithms
+// come first in a loop of their own; the product loop then has no calls and vectorises.
+// Local copies of the constants tell the compiler that the output cannot overwrite them.
+void weightedShapeValues(const NuclearConstants& nucleus, const BranchShape& shape, const NodeColumns& nodes,
+                         std::size_t count, std::vector<double>& out) {
+    const NuclearConstants nc = nucleus;
+    const BranchShape branch = shape;
+    out.resize(count);
+    double* values = out.data();
+    for (std::size_t i = 0; i < count; ++i) values[i] = std::log(2.0 * (branch.endpointW - nodes.total[i]));
+    for (std::size_t i = 0; i < count; ++i) {
+        const RadiativeEnergyPart radiative{nodes.sirlin[i], nodes.tOverBeta[i], nodes.higherOrder[i]};
+        values[i] = shapeFromParts(nc, branch, nodes.base[i], nodes.total[i], nodes.inverseW[i], radiative,
+                                   nodes.isovectorSquare[i], nodes.recoilStrength[i], values[i]);
+    }
+}
 
 bool contributes(const BetaBranch& branch) { return branch.endpointMeV > 0.0 && branch.ratioPercent != 0.0; }
 
@@ -119,12 +151,13 @@ double addBranch(const NuclearConstants& nc, const SharedNodes& shared, const Be
     const BranchShape branch = makeBranchShape(nc, endpointKeV);
     const int last = endpointInterval(endpointKeV);
 
+    std::vector<double> values;
+    weightedShapeValues(nc, branch, shared.nodes, last > 1 ? shared.firstNode[last - 1] : 0, values);
     std::array<double, kPointCount> integrals{};
     double total = 0.0;
     for (int k = 1; k < last; ++k) {
         double sum = 0.0;
-        for (std::size_t i = shared.firstNode[k - 1]; i < shared.firstNode[k]; ++i)
-            sum += shared.weights[i] * shapeValue(nc, branch, shared.terms[i]);
+        for (std::size_t i = shared.firstNode[k - 1]; i < shared.firstNode[k]; ++i) sum += values[i];
         integrals[k - 1] = sum;
         total += sum;
     }
