@@ -95,6 +95,10 @@ struct NodeColumns {
         recoilStrength.push_back(t.recoilStrength);
     }
     std::size_t size() const { return base.size(); }
+    void reserve(std::size_t count) {
+        for (auto* column : {&base, &total, &inverseW, &sirlin, &tOverBeta, &higherOrder, &isovectorSquare, &recoilStrength})
+            column->reserve(count);
+    }
 };
 
 // Energy terms at the quadrature nodes of intervals 1..count, shared by all branches.
@@ -110,10 +114,16 @@ struct SharedNodes {
             belowWeights.push_back(node.weightKeV);
             belowTerms.push_back(energyTerms(nc, electronFromKineticKeV(node.kineticKeV)));
         }
+        const auto nodeCount = [&quadrature](int k) {
+            return kPointWidthKeV * k < quadrature.switchKeV ? quadrature.lowEnergyNodes : quadrature.highEnergyNodes;
+        };
+        std::size_t total = 0;
+        for (int k = 1; k <= intervalCount; ++k) total += static_cast<std::size_t>(nodeCount(k));
+        nodes.reserve(total);
         firstNode.reserve(static_cast<std::size_t>(intervalCount) + 1);
         for (int k = 1; k <= intervalCount; ++k) {
             const double middle = kPointWidthKeV * k;
-            const int count = middle < quadrature.switchKeV ? quadrature.lowEnergyNodes : quadrature.highEnergyNodes;
+            const int count = nodeCount(k);
             const QuadratureRule rule = gaussLegendre(count);
             firstNode.push_back(nodes.size());
             for (int i = 0; i < count; ++i)
