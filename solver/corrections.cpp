@@ -97,13 +97,14 @@ double screeningS(const NuclearConstants& nc, const Electron& e) { return std::e
 
 namespace {
 
-// ln |Gamma(1 + ix)|^2 = ln(pi x / sinh(pi x)), written to survive large x.
-double logAbsGammaOnePlusISquared(double x) {
+// ln(ratio) - ln |Gamma(1 + ix)|^2, with |Gamma(1 + ix)|^2 = pi x / sinh(pi x) written to
+// survive large x; there its logarithm merges with that of the ratio.
+double logRatioOverAbsGammaOnePlusISquared(double ratio, double x) {
     const double px = kPiValue * x;
-    if (px < 0.5) return -std::log(std::sinh(px) / px);
-    // Beyond pi x = 20 the last term, -ln(1 - e^{-2 pi x}), is below 1e-17.
-    if (px > 20.0) return std::log(2.0 * px) - px;
-    return std::log(2.0 * px) - px - std::log1p(-std::exp(-2.0 * px));
+    if (px < 0.5) return std::log(ratio) + std::log(std::sinh(px) / px);
+    const double value = std::log(ratio / (2.0 * px)) + px;
+    // Beyond pi x = 20 the last term, ln(1 - e^{-2 pi x}), is below 1e-17.
+    return px > 20.0 ? value : value + std::log1p(-std::exp(-2.0 * px));
 }
 
 // ln S without its -pi y - ln |Gamma(gamma + iy)|^2, which cancel against F0, and without
@@ -117,7 +118,7 @@ double logScreeningCore(const NuclearConstants& nc, const Electron& e) {
     const double az = nc.alphaZ;
     const double shiftedW = w - eta * nc.potentialShift;
     const double radicand = p * p - 2.0 * eta * az * shiftedW * lambda;
-    const double common = std::log(shiftedW / w) - logAbsGammaOnePlusISquared(2.0 * p / lambda);
+    const double common = logRatioOverAbsGammaOnePlusISquared(shiftedW / w, 2.0 * p / lambda);
     if (radicand >= 0.0) {
         const double shiftedP = 0.5 * p + 0.5 * std::sqrt(radicand);
         const double shiftedY = eta * az * shiftedW / shiftedP;
@@ -153,7 +154,8 @@ double exchangeX(const NuclearConstants& nc, const Electron& e) {
     if (!nc.hasExchange) return 1.0;
     const auto& [a, b, c, d, amp, exponent, shift, phase, power] = nc.exchange;
     const double kinetic = e.kinetic;
-    double x = 1.0 + a / kinetic + b / (kinetic * kinetic) + c * std::exp(-d * kinetic);
+    const double inverse = 1.0 / kinetic;
+    double x = 1.0 + inverse * (a + b * inverse) + c * std::exp(-d * kinetic);
     // The oscillating term is fitted above W = shift only (some rows start at 1.001, i.e.
     // 0.5 keV); below that its power is undefined and the term is left out.
     const double above = e.total - shift;
