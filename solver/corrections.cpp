@@ -40,7 +40,7 @@ double logFermiFunctionBare(const NuclearConstants& nc, const Electron& e) {
 
 double logFermiFunction(const NuclearConstants& nc, const Electron& e) {
     const double y = coulombParameter(nc, e);
-    return logFermiFunctionBare(nc, e) + kPiValue * y + 2.0 * logAbsGamma({nc.gamma, y});
+    return logFermiFunctionBare(nc, e) + kPiValue * y + 2.0 * nc.coulombLogGamma(y);
 }
 
 double fermiFunction(const NuclearConstants& nc, const Electron& e) { return std::exp(logFermiFunction(nc, e)); }
@@ -122,7 +122,7 @@ double logScreeningCore(const NuclearConstants& nc, const Electron& e) {
     if (radicand >= 0.0) {
         const double shiftedP = 0.5 * p + 0.5 * std::sqrt(radicand);
         const double shiftedY = eta * az * shiftedW / shiftedP;
-        return common + 2.0 * logAbsGamma({g, shiftedY}) + 2.0 * logAbsGamma({g, 2.0 * shiftedP / lambda});
+        return common + 2.0 * nc.coulombLogGamma(shiftedY) + 2.0 * nc.coulombLogGamma(2.0 * shiftedP / lambda);
     }
     // Below a few keV (beta-minus) the radicand turns negative; the screened momentum then
     // becomes complex and the formula continues smoothly with the principal root.
@@ -142,7 +142,7 @@ double logScreeningBare(const NuclearConstants& nc, const Electron& e) {
 double logScreeningS(const NuclearConstants& nc, const Electron& e) {
     if (!nc.hasScreening) return 0.0;
     const double y = coulombParameter(nc, e);
-    return logScreeningBare(nc, e) - kPiValue * y - 2.0 * logAbsGamma({nc.gamma, y});
+    return logScreeningBare(nc, e) - kPiValue * y - 2.0 * nc.coulombLogGamma(y);
 }
 
 double logFermiTimesScreening(const NuclearConstants& nc, const Electron& e) {

@@ -149,6 +149,7 @@ NuclearConstants makeNuclearConstants(const Transition& t) {
     nc.nuclearMass = t.massNumber * kNucleonMassRatio;
     nc.inverseNineNuclearMass = 1.0 / (9.0 * nc.nuclearMass);
     nc.logGammaTwoGammaPlusOne = std::lgamma(2.0 * nc.gamma + 1.0);
+    nc.coulombLogGamma = LogAbsGammaOnLine(nc.gamma);
 
     setFiniteSizeL0(nc);
     nc.isovectorPotential = nc.eta * 1.5 * nc.alphaZ / nc.radius;

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "special_functions.h"
+
 namespace kestrel {
 
 enum class DecayMode { BetaMinus, BetaPlus };
@@ -40,6 +42,8 @@ struct NuclearConstants {
 
     // Fermi function: ln Gamma(2 gamma + 1), energy independent.
     double logGammaTwoGammaPlusOne = 0.0;
+    // ln |Gamma(gamma + iy)| for the Coulomb parameters y of this nucleus.
+    LogAbsGammaOnLine coulombLogGamma;
 
     // L0: a_{-1}, a_0..a_5 and the energy-independent part of the bracket.
     std::array<double, 7> l0Coefficients{};

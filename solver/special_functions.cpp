@@ -111,6 +111,54 @@ double logAbsGamma(std::complex<double> z) {
     return real - 0.5 * logProduct;
 }
 
+double hurwitzZeta(int s, double a) {
+    // Direct sum up to a + 12, then Euler-Maclaurin: at b = a + 12 >= 12 the Bernoulli
+    // terms fall by (s + 2i)^2 / (2 pi b)^2 each, and for large s the tail is itself
+    // negligible against the first terms of the sum.
+    constexpr int kDirectTerms = 12;
+    constexpr std::array<double, 8> kBernoulliOverFactorial = {
+        // B_{2i} / (2i)! for i = 1..8
+        1.0 / 12.0, -1.0 / 720.0, 1.0 / 30240.0, -1.0 / 1209600.0, 1.0 / 47900160.0,
+        -691.0 / 1307674368000.0, 1.0 / 74724249600.0, -3617.0 / 10670622842880000.0,
+    };
+    double sum = 0.0;
+    for (int j = 0; j < kDirectTerms; ++j) sum += std::pow(a + j, -s);
+    const double b = a + kDirectTerms;
+    const double inverseB = 1.0 / b;
+    const double power = std::pow(b, -s);  // b^-s
+    double tail = power * b / (s - 1.0) + 0.5 * power;
+    double rising = s;                      // s (s + 1) ... (s + 2i - 2)
+    double term = power * inverseB;         // b^(-s - 2i + 1)
+    for (std::size_t i = 0; i < kBernoulliOverFactorial.size(); ++i) {
+        tail += kBernoulliOverFactorial[i] * rising * term;
+        rising *= (s + 2.0 * i + 1.0) * (s + 2.0 * i + 2.0);
+        term *= inverseB * inverseB;
+    }
+    return sum + tail;
+}
+
+LogAbsGammaOnLine::LogAbsGammaOnLine(double realPart)
+    : realPart_(realPart), logGammaShifted_(std::lgamma(realPart + kShift)), coefficients_{} {
+    for (int k = 1; k <= static_cast<int>(coefficients_.size()); ++k) {
+        const double sign = k % 2 == 0 ? 1.0 : -1.0;
+        coefficients_[k - 1] = sign * hurwitzZeta(2 * k, realPart + kShift) / (2.0 * k);
+    }
+}
+
+double LogAbsGammaOnLine::operator()(double imaginaryPart) const {
+    const double y = imaginaryPart;
+    if (!(std::abs(y) <= kMaxImaginary)) return logAbsGamma({realPart_, y});
+    const double y2 = y * y;
+    double series = 0.0;
+    for (auto it = coefficients_.rbegin(); it != coefficients_.rend(); ++it) series = (series + *it) * y2;
+    double product = 1.0;
+    for (int j = 0; j < kShift; ++j) {
+        const double x = realPart_ + j;
+        product *= x * x + y2;
+    }
+    return logGammaShifted_ + series - 0.5 * std::log(product);
+}
+
 namespace {
 
 // Li2(x) = sum_n B_n u^(n+1) / (n+1)! with u = -ln(1 - x) <= ln 2: the terms shrink like

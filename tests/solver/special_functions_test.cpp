@@ -72,6 +72,34 @@ TEST(LogGamma, ZerosAndPoles) {
     EXPECT_TRUE(std::isinf(logGamma({0.0, 0.0}).real()));
 }
 
+TEST(HurwitzZeta, MatchesClosedForms) {
+    const double pi = 3.14159265358979323846;
+    expectClose(hurwitzZeta(2, 1.0), pi * pi / 6.0, "zeta(2, 1)");
+    expectClose(hurwitzZeta(4, 1.0), std::pow(pi, 4) / 90.0, "zeta(4, 1)");
+    expectClose(hurwitzZeta(2, 0.5), pi * pi / 2.0, "zeta(2, 1/2)");
+    expectClose(hurwitzZeta(6, 0.5), 63.0 * std::pow(pi, 6) / 945.0, "zeta(6, 1/2)");
+    // zeta(s, a) - zeta(s, a + 1) = a^-s, for the large s and a of the Coulomb series.
+    for (int s : {2, 8, 20, 32})
+        for (double a : {0.68, 6.7, 7.0})
+            expectClose(hurwitzZeta(s, a) - hurwitzZeta(s, a + 1.0), std::pow(a, -s),
+                        "zeta(" + std::to_string(s) + ", " + std::to_string(a) + ") step");
+}
+
+TEST(LogAbsGammaOnLine, AgreesWithTheGeneralFunction) {
+    // The Coulomb lines Re z = gamma (Z 1..100) and the reference points of the table above;
+    // both sides of the switch to the general function at |y| = 2. The general function
+    // carries ~3e-15 of rounding from its shift, hence the absolute bound.
+    for (double x : {0.5, 0.6858, 0.73, 0.9, 0.98, 0.99997}) {
+        const LogAbsGammaOnLine onLine(x);
+        for (double y : {0.0, 1e-8, 0.05, 0.3, -0.7, 1.0, 1.5, -1.999, 2.0, 2.001, 5.0, -60.0}) {
+            const double general = logAbsGamma({x, y});
+            EXPECT_NEAR(onLine(y), general, 1e-14 * (1.0 + std::abs(general))) << "x " << x << " y " << y;
+        }
+    }
+    expectClose(LogAbsGammaOnLine(0.9)(0.3), -0.01706504928717199238, "ln|Gamma(0.9 + 0.3i)|");
+    expectClose(LogAbsGammaOnLine(0.73)(0.05), 0.22220441848245976882, "ln|Gamma(0.73 + 0.05i)|");
+}
+
 TEST(Dilogarithm, MatchesReferenceValues) {
     const struct {
         double x;
