@@ -159,7 +159,13 @@ double exchangeX(const NuclearConstants& nc, const Electron& e) {
     // The oscillating term is fitted above W = shift only (some rows start at 1.001, i.e.
     // 0.5 keV); below that its power is undefined and the term is left out.
     const double above = e.total - shift;
-    if (above > 0.0) x += amp * std::sin(std::pow(above, exponent) + phase) * std::exp(-power * e.logTotal);
+    if (above > 0.0) {
+        // The rows of Z 99 to 101 have exponents in the hundreds: at a few MeV the phase
+        // overflows and its sine is undefined, while the term, bounded by |amp| / W^power,
+        // has long dropped below rounding there. Leave it out rather than lose the spectrum.
+        const double argument = std::pow(above, exponent) + phase;
+        if (std::isfinite(argument)) x += amp * std::sin(argument) * std::exp(-power * e.logTotal);
+    }
     return x;
 }
 

@@ -80,6 +80,15 @@ TEST(BranchContribution, PointsPlusPartBelowOneKeVGiveTheRatio) {
     }
 }
 
+TEST(BranchContribution, SteepExchangeFitsKeepTheSpectrumUpToTheEndPoint) {
+    // The exchange row of a Z 99 parent has an exponent of 338 in its phase, which
+    // overflows above ~3.2 MeV; the spectrum must not stop there.
+    const NuclearConstants nc = makeNuclearConstants({99, 100, 253});
+    const BranchContribution b = branchContribution(nc, {6.0, 100.0});
+    for (int k = 0; k < 2999; ++k) ASSERT_GT(b.pointsPerMeV[k], 0.0) << "point " << k + 1;
+    EXPECT_NEAR(b.pointsPerMeV[1700] / b.pointsPerMeV[1500], 1.0, 0.5);  // smooth across 3.2 MeV
+}
+
 TEST(BranchContribution, DefaultQuadratureIsConverged) {
     // 1e-5 of the peak, a hundred times below the accuracy the points need; the limit is
     // set by the first point of heavy beta-minus emitters, where the screened momentum
