@@ -140,6 +140,11 @@ ParsedInput parseInputSheet(std::string_view bytes) {
             }
             const auto ratio = in.number(ratioName);
             if (!ratio) return false;
+            if (std::fabs(*ratio) > kMaxRatioPercent) {
+                in.fail(std::string(ratioName) + " " + describe(*ratio) + " % of row " + std::to_string(row) +
+                        " is beyond 1e6 %");
+                return false;
+            }
             store(*energy, *ratio);
         }
         return true;

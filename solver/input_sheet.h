@@ -16,6 +16,9 @@ namespace kestrel {
 inline constexpr int kMaxBranches = 15;
 inline constexpr int kMaxConversionLines = 5;
 inline constexpr double kMaxEnergyMeV = 6.0;
+// Ratios are percent per decay; relative intensities far above 100 still draw the same normalised
+// graph, but beyond this a point of the spectrum could overflow a double.
+inline constexpr double kMaxRatioPercent = 1e6;
 
 // Everything as read, for the result header, plus the decay scheme to compute.
 struct InputSheet {

@@ -110,6 +110,8 @@ const BadInput kBadInputs[] = {
     {"branch energy above 6 MeV", kHead + "2\n1.0\n50\n6.01\n50\n0\n", 8},
     {"branch energy text", kHead + "1\n1.0 MeV\n50\n0\n", 6},
     {"branch ratio infinite", kHead + "1\n1.0\n-inf\n0\n", 7},
+    {"branch ratio overflowing the spectrum", kHead + "1\n0.003\n1e308\n0\n", 7},
+    {"line ratio overflowing the spectrum", kHead + "0\n1\n0.6\n-2e6\n", 8},
     {"NC missing", kHead + "1\n1.0\n50\n", 8},
     {"NC 6", kHead + "0\n6\n", 6},
     {"line energy above 6 MeV", kHead + "0\n1\n6.5\n1\n", 7},
