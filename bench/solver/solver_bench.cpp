@@ -32,17 +32,32 @@ void fullSheetSpectrum(benchmark::State& state) {
 }
 BENCHMARK(fullSheetSpectrum)->Unit(benchmark::kMicrosecond);
 
-void wholeProcess(benchmark::State& state) {
-    const auto folder = std::filesystem::temp_directory_path() / "kestrel-solver-bench";
+// Runs sub_Kestrel on the given B2F.dat in a folder of its own, as the program starts it.
+void runProcess(benchmark::State& state, const std::string& folderName, const std::string& input) {
+    const auto folder = std::filesystem::temp_directory_path() / folderName;
     std::filesystem::create_directories(folder);
-    std::ofstream(folder / "B2F.dat", std::ios::binary)
-        << "137-Cs.csv\r\n055.0\r\n056.0\r\n137.0\r\n 2 \r\n00.514\r\n094.40\r\n01.176\r\n005.60\r\n"
-           " 2 \r\n00.624\r\n007.80\r\n00.656\r\n001.40\r\n";
+    std::ofstream(folder / "B2F.dat", std::ios::binary) << input;
     const std::string command = "cd '" + folder.string() + "' && '" SUB_KESTREL_PATH "'";
     for (auto _ : state)
         if (std::system(command.c_str()) != 0) state.SkipWithError("sub_Kestrel failed");
     std::filesystem::remove_all(folder);
 }
+
+void wholeProcess(benchmark::State& state) {
+    runProcess(state, "kestrel-solver-bench",
+               "137-Cs.csv\r\n055.0\r\n056.0\r\n137.0\r\n 2 \r\n00.514\r\n094.40\r\n01.176\r\n005.60\r\n"
+               " 2 \r\n00.624\r\n007.80\r\n00.656\r\n001.40\r\n");
+}
 BENCHMARK(wholeProcess)->Unit(benchmark::kMillisecond);
+
+// The sheet of fullSheetSpectrum, through the whole process.
+void wholeProcessFullSheet(benchmark::State& state) {
+    std::string input = "full.csv\r\n55\r\n56\r\n137\r\n15\r\n";
+    for (int i = 1; i <= 15; ++i) input += std::to_string(0.4 * i) + "\r\n" + std::to_string(100.0 / 15) + "\r\n";
+    input += "5\r\n";
+    for (int j = 1; j <= 5; ++j) input += std::to_string(0.1 * j) + "\r\n1\r\n";
+    runProcess(state, "kestrel-solver-bench-full", input);
+}
+BENCHMARK(wholeProcessFullSheet)->Unit(benchmark::kMillisecond);
 
 }  // namespace
