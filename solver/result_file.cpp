@@ -15,17 +15,20 @@ namespace {
 // from the integer, which is several times cheaper than the general conversion.
 void appendPointEnergy(std::string& out, int point) {
     const int thousandths = static_cast<int>(kPointWidthKeV) * point;
-    out += std::to_string(thousandths / 1000);
+    char text[16];
+    char* end = std::to_chars(text, text + 8, thousandths / 1000).ptr;
     int fraction = thousandths % 1000;
-    if (fraction == 0) return;
-    int digits = 3;
-    while (fraction % 10 == 0) {
-        fraction /= 10;
-        --digits;
+    if (fraction != 0) {
+        int digits = 3;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --digits;
+        }
+        *end++ = '.';
+        for (int i = digits - 1; i >= 0; --i, fraction /= 10) end[i] = static_cast<char>('0' + fraction % 10);
+        end += digits;
     }
-    char text[4] = {'.', '0', '0', '0'};
-    for (int i = digits; i >= 1; --i, fraction /= 10) text[i] = static_cast<char>('0' + fraction % 10);
-    out.append(text, static_cast<std::size_t>(digits) + 1);
+    out.append(text, end);
 }
 
 void appendNumber(std::string& out, double value) {
