@@ -68,6 +68,30 @@ double stirlingSeriesReal(double x, double y, double modulusSquared) {
     return sum.re * inverse.re - sum.im * inverse.im;
 }
 
+// atan(u) / u = sum (-v)^k / (2k + 1) for v = u^2 <= 0.01; the first term left out, v^8 / 17,
+// is below 1e-17.
+double arctangentOverArgument(double v) {
+    return 1.0 - v * (1.0 / 3 - v * (1.0 / 5 - v * (1.0 / 7 - v * (1.0 / 9 - v * (1.0 / 11 - v * (1.0 / 13 - v / 15))))));
+}
+
+// y arg z for z = x + iy. Where one part is at most a tenth of the other (x > 0), the
+// arctangent reduces to a short series: near the imaginary axis y arg z = pi |y| / 2 -
+// x atan(y / x)... written with u = x / y as x atan(u) / u, near the real axis y atan(y / x).
+double imaginaryTimesArgument(double x, double y) {
+    if (x > 0.0) {
+        if (std::abs(y) >= 10.0 * x) {
+            const double u = x / y;
+            return 0.5 * std::numbers::pi * std::abs(y) - x * arctangentOverArgument(u * u);
+        }
+        if (std::abs(y) <= 0.1 * x) {
+            const double w = y / x;
+            return y * w * arctangentOverArgument(w * w);
+        }
+        return y * std::atan(y / x);
+    }
+    return y * std::atan2(y, x);
+}
+
 }  // namespace
 
 std::complex<double> logGamma(std::complex<double> z) {
@@ -104,9 +128,7 @@ double logAbsGamma(std::complex<double> z) {
         modulusSquared = x * x + y2;
     }
     if (product != 1.0) logProduct += std::log(product);
-    // After the shift, or with Re z > 0 (every Coulomb argument), arg z = atan(y / x).
-    const double argument = x > 0.0 ? std::atan(y / x) : std::atan2(y, x);
-    const double real = 0.5 * (x - 0.5) * std::log(modulusSquared) - y * argument - x + halfLogTwoPi +
+    const double real = 0.5 * (x - 0.5) * std::log(modulusSquared) - imaginaryTimesArgument(x, y) - x + halfLogTwoPi +
                         stirlingSeriesReal(x, y, modulusSquared);
     return real - 0.5 * logProduct;
 }
