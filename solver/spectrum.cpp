@@ -108,6 +108,7 @@ struct SharedNodes {
     // [0, 1 keV], the same for every branch that reaches the first point.
     std::vector<double> belowWeights;
     std::vector<EnergyTerms> belowTerms;
+    mutable std::vector<double> scratch;  // working space of one branch at a time
 
     SharedNodes(const NuclearConstants& nc, int intervalCount, const QuadratureSettings& quadrature) {
         for (const Node& node : nodesFromZero(kHalfWidthKeV, kPanelsBelowFirstPoint)) {
@@ -141,7 +142,7 @@ void weightedShapeValues(const NuclearConstants& nucleus, const BranchShape& sha
                          std::size_t count, std::vector<double>& out) {
     const NuclearConstants nc = nucleus;
     const BranchShape branch = shape;
-    out.resize(count);
+    if (out.size() < count) out.resize(count);  // reused across branches; only grows
     double* values = out.data();
     for (std::size_t i = 0; i < count; ++i) values[i] = std::log(2.0 * (branch.endpointW - nodes.total[i]));
     for (std::size_t i = 0; i < count; ++i) {
@@ -161,9 +162,9 @@ double addBranch(const NuclearConstants& nc, const SharedNodes& shared, const Be
     const BranchShape branch = makeBranchShape(nc, endpointKeV);
     const int last = endpointInterval(endpointKeV);
 
-    std::vector<double> values;
+    std::vector<double>& values = shared.scratch;
     weightedShapeValues(nc, branch, shared.nodes, last > 1 ? shared.firstNode[last - 1] : 0, values);
-    std::array<double, kPointCount> integrals{};
+    std::array<double, kPointCount> integrals;  // only [0, last) is used
     double total = 0.0;
     for (int k = 1; k < last; ++k) {
         double sum = 0.0;
