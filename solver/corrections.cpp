@@ -47,18 +47,12 @@ double fermiFunction(const NuclearConstants& nc, const Electron& e) { return std
 
 double finiteSizeL0(const NuclearConstants& nc, const Electron& e) {
     const double w = e.total;
-    const double r = nc.radius;
-    const double g = nc.gamma;
-    const double az = nc.alphaZ;
     const auto& a = nc.l0Coefficients;
-    const double wr = w * r;
+    const double wr = w * nc.radius;
     double series = 0.0;
     for (int n = 6; n >= 1; --n) series = series * wr + a[n];
-    const double bracket = nc.l0Constant -
-                           nc.eta * az * wr * (41.0 - 26.0 * g) / (15.0 * (2.0 * g - 1.0)) -
-                           nc.eta * az * r * g * (17.0 - 2.0 * g) / (30.0 * w * (2.0 * g - 1.0)) +
-                           a[0] * r / w + series;
-    return 2.0 / (1.0 + g) * bracket;
+    const double bracket = nc.l0Constant + nc.l0PerW * w + nc.l0PerInverseW / w + series;
+    return nc.l0Scale * bracket;
 }
 
 double isovectorShiftedSquareMinusOne(const NuclearConstants& nc, const Electron& e) {
@@ -118,11 +112,12 @@ double logScreeningCore(const NuclearConstants& nc, const Electron& e) {
     const double az = nc.alphaZ;
     const double shiftedW = w - eta * nc.potentialShift;
     const double radicand = p * p - 2.0 * eta * az * shiftedW * lambda;
-    const double common = logRatioOverAbsGammaOnePlusISquared(shiftedW / w, 2.0 * p / lambda);
+    const double twoOverLambda = nc.twoOverScreeningLambda;
+    const double common = logRatioOverAbsGammaOnePlusISquared(shiftedW / w, p * twoOverLambda);
     if (radicand >= 0.0) {
         const double shiftedP = 0.5 * p + 0.5 * std::sqrt(radicand);
         const double shiftedY = eta * az * shiftedW / shiftedP;
-        return common + 2.0 * nc.coulombLogGamma(shiftedY) + 2.0 * nc.coulombLogGamma(2.0 * shiftedP / lambda);
+        return common + 2.0 * nc.coulombLogGamma(shiftedY) + 2.0 * nc.coulombLogGamma(shiftedP * twoOverLambda);
     }
     // Below a few keV (beta-minus) the radicand turns negative; the screened momentum then
     // becomes complex and the formula continues smoothly with the principal root.
@@ -172,13 +167,15 @@ double exchangeX(const NuclearConstants& nc, const Electron& e) {
 RadiativeEnergyPart radiativeEnergyPart(const NuclearConstants& nc, const Electron& e) {
     const double w = e.total;
     const double beta = e.momentum / w;
+    const double inverseBeta = w / e.momentum;
     // artanh(beta) = ln(W + p) since W^2 - p^2 = 1; written as ln(1 + T + p) it keeps its
     // accuracy at small T. The Spence argument x = 2 beta / (1 + beta) has
     // ln(1 - x) = ln((1 - beta) / (1 + beta)) = -2 artanh(beta).
     const double t = std::log1p(e.kinetic + e.momentum);
-    const double tOverBeta = t / beta;
-    const double spence = -dilogarithmFromLogComplement(2.0 * beta / (1.0 + beta), -2.0 * t);
-    const double sirlin = 3.0 * std::log(kProtonMassRatio) - 0.75 + 4.0 / beta * spence +
+    const double tOverBeta = t * inverseBeta;
+    // 2 beta / (1 + beta) = 2p / (W + p)
+    const double spence = -dilogarithmFromLogComplement(2.0 * e.momentum / (w + e.momentum), -2.0 * t);
+    const double sirlin = 3.0 * std::log(kProtonMassRatio) - 0.75 + 4.0 * inverseBeta * spence +
                           tOverBeta * (2.0 * (1.0 + beta * beta) - 4.0 * t);
 
     // delta_2 + delta_3 without the end-point term: a quadratic in ln 2W (see makeNuclearConstants).

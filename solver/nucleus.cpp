@@ -50,6 +50,7 @@ void setScreening(NuclearConstants& nc, int atomZ) {
     }
     nc.hasScreening = true;
     nc.screeningLambda = 2.0 * sumAB;
+    nc.twoOverScreeningLambda = 2.0 / nc.screeningLambda;
     nc.potentialShift = kFineStructure * atomZ * sumAB;
 }
 
@@ -67,6 +68,12 @@ void setFiniteSizeL0(NuclearConstants& nc) {
     const double kappa = nc.mode == DecayMode::BetaMinus ? 0.41 : 0.22;
     nc.l0Constant = 1.0 + 13.0 / 60.0 * nc.alphaZ * nc.alphaZ +
                     kappa * (nc.radius - 0.0164) * std::pow(nc.alphaZ, 4.5);
+    const double g = nc.gamma;
+    const double az = nc.alphaZ;
+    const double r = nc.radius;
+    nc.l0PerW = -nc.eta * az * r * (41.0 - 26.0 * g) / (15.0 * (2.0 * g - 1.0));
+    nc.l0PerInverseW = -nc.eta * az * r * g * (17.0 - 2.0 * g) / (30.0 * (2.0 * g - 1.0)) + nc.l0Coefficients[0] * r;
+    nc.l0Scale = 2.0 / (1.0 + g);
 }
 
 void setRadiativeConstants(NuclearConstants& nc) {

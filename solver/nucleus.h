@@ -48,6 +48,10 @@ struct NuclearConstants {
     // L0: a_{-1}, a_0..a_5 and the energy-independent part of the bracket.
     std::array<double, 7> l0Coefficients{};
     double l0Constant = 0.0;
+    // The rest of the bracket, l0PerW W + l0PerInverseW / W, and the factor 2 / (1 + gamma).
+    double l0PerW = 0.0;
+    double l0PerInverseW = 0.0;
+    double l0Scale = 1.0;
 
     // C: charge-distribution coefficients of the fitted modified Gaussian.
     double f1111 = 0.0, f1221 = 0.0, f1222 = 0.0, f1211 = 0.0;
@@ -67,6 +71,7 @@ struct NuclearConstants {
     std::array<double, 3> screeningA{};
     std::array<double, 3> screeningB{};
     double screeningLambda = 0.0;  // 2 sum A_i B_i
+    double twoOverScreeningLambda = 0.0;
     double potentialShift = 0.0;   // V_0 = alpha Z_parent sum A_i B_i
     // Energy-free part of ln(F0 S): ln 2(1 + gamma) - 2 ln Gamma(2 gamma + 1) + 2 (gamma - 1) ln(Lambda R).
     double logFermiScreeningConstant = 0.0;
