@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
+#include <bit>
 #include <complex>
+#include <cstdint>
 
 namespace kestrel {
 
@@ -39,5 +41,30 @@ double dilogarithm(double x);
 // The same for 0 <= x < 1 from x and ln(1 - x), when the caller knows the logarithm in a
 // cheaper or more accurate form.
 double dilogarithmFromLogComplement(double x, double logOneMinusX);
+
+// ln x for positive, finite, normal x, to about 2 ulp, written with integer and
+// floating-point operations only (no call, no branch) so that a loop over many arguments
+// compiles to vector code; the library logarithm is a call per element. x = 2^k z with z
+// in [sqrt(1/2), sqrt(2)); ln z = 2 artanh(s), s = (z - 1) / (z + 1), |s| <= 0.172, whose
+// series in s^2 <= 0.0295 reaches rounding after the s^20 / 21 term.
+inline double logOfPositiveNormal(double x) {
+    constexpr std::uint64_t kHalfSqrtTwoBits = 0x3fe6a09e667f3bcdULL;  // sqrt(1/2)
+    constexpr std::uint64_t kExponentBias = 1024ULL << 52;            // keeps the difference positive
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    const std::uint64_t biased = bits - kHalfSqrtTwoBits + kExponentBias;
+    const std::uint64_t exponentField = biased >> 52;  // k + 1024
+    const double z = std::bit_cast<double>(bits - (biased & 0xfff0000000000000ULL) + kExponentBias);
+    // k as a double without an integer conversion (none is vectorised before AVX-512):
+    // the field placed in the mantissa of 2^52.
+    const double k = std::bit_cast<double>(exponentField | 0x4330000000000000ULL) - (4503599627370496.0 + 1024.0);
+    const double s = (z - 1.0) / (z + 1.0);
+    const double s2 = s * s;
+    const double series =
+        1.0 + s2 * (1.0 / 3 + s2 * (1.0 / 5 + s2 * (1.0 / 7 + s2 * (1.0 / 9 + s2 * (1.0 / 11 + s2 * (1.0 / 13 +
+        s2 * (1.0 / 15 + s2 * (1.0 / 17 + s2 * (1.0 / 19 + s2 * (1.0 / 21))))))))));
+    constexpr double kLn2High = 0.693147180369123816490;  // ln 2 split so that k ln 2 is exact
+    constexpr double kLn2Low = 1.90821492927058770002e-10;
+    return k * kLn2High + (2.0 * s * series + k * kLn2Low);
+}
 
 }  // namespace kestrel

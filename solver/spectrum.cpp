@@ -135,8 +135,9 @@ struct SharedNodes {
     }
 };
 
-// Weighted shape values of the first count nodes, all below the end point. The logarithms
-// come first in a loop of their own; the product loop then has no calls and vectorises.
+// Weighted shape values of the first count nodes, all below the end point. The logarithms,
+// one per (node, branch) pair and once half the time of the whole branch loop, are taken
+// without a library call so that both loops vectorise.
 // Local copies of the constants tell the compiler that the output cannot overwrite them.
 void weightedShapeValues(const NuclearConstants& nucleus, const BranchShape& shape, const NodeColumns& nodes,
                          std::size_t count, std::vector<double>& out) {
@@ -144,7 +145,7 @@ void weightedShapeValues(const NuclearConstants& nucleus, const BranchShape& sha
     const BranchShape branch = shape;
     if (out.size() < count) out.resize(count);  // reused across branches; only grows
     double* values = out.data();
-    for (std::size_t i = 0; i < count; ++i) values[i] = std::log(2.0 * (branch.endpointW - nodes.total[i]));
+    for (std::size_t i = 0; i < count; ++i) values[i] = logOfPositiveNormal(2.0 * (branch.endpointW - nodes.total[i]));
     for (std::size_t i = 0; i < count; ++i) {
         const RadiativeEnergyPart radiative{nodes.sirlin[i], nodes.tOverBeta[i], nodes.higherOrder[i]};
         values[i] = shapeFromParts(nc, branch, nodes.base[i], nodes.total[i], nodes.inverseW[i], radiative,

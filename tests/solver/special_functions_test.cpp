@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -98,6 +99,25 @@ TEST(LogAbsGammaOnLine, AgreesWithTheGeneralFunction) {
     }
     expectClose(LogAbsGammaOnLine(0.9)(0.3), -0.01706504928717199238, "ln|Gamma(0.9 + 0.3i)|");
     expectClose(LogAbsGammaOnLine(0.73)(0.05), 0.22220441848245976882, "ln|Gamma(0.73 + 0.05i)|");
+}
+
+TEST(LogOfPositiveNormal, MatchesTheLibraryLogarithm) {
+    // The reduction's edges (sqrt(1/2), 1, sqrt(2), powers of two), the smallest and largest
+    // normal numbers and the neutrino energies 2 (W0 - W) of the branch loop, down to the
+    // last node below an end point. Both sides are within ~1 ulp of ln x, so the bound is
+    // absolute and tight, and the arguments near 1 (ln x ~ 1e-16) check the relative error.
+    const double cases[] = {std::numeric_limits<double>::min(), 1e-300, 1e-9, 0.00195, 0.25,
+                            0.5, 0.70710678118654746, 0.70710678118654757, 0.75, 1.0 - 1e-15,
+                            1.0, 1.0 + 2.2e-16, 1.0 + 1e-8, 1.41421356237309492, 1.41421356237309515,
+                            2.0, 3.0, 2.0 * 12.7, 1024.5, 1e300, std::numeric_limits<double>::max()};
+    for (double x : cases) {
+        const double expected = std::log(x);
+        EXPECT_NEAR(logOfPositiveNormal(x), expected, 4e-16 * std::max(1.0, std::abs(expected))) << "ln " << x;
+    }
+    const double nearOne = 1.0 + 1e-12;  // nearOne - 1 is exact
+    expectClose(logOfPositiveNormal(nearOne), std::log1p(nearOne - 1.0), "ln(1 + 1e-12)");
+    for (double x = 1e-3; x < 30.0; x *= 1.0137)
+        EXPECT_NEAR(logOfPositiveNormal(x), std::log(x), 4e-16 * std::max(1.0, std::abs(std::log(x)))) << "ln " << x;
 }
 
 TEST(Dilogarithm, MatchesReferenceValues) {
