@@ -9,6 +9,14 @@
 namespace kestrel {
 namespace {
 
+// On processors with AVX2 the branch loop runs four energies at a time instead of two; the
+// operations, and so the results, are the same (AVX2 alone enables no FMA contraction).
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KESTREL_WIDE_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define KESTREL_WIDE_VECTOR_CLONES
+#endif
+
 constexpr double kHalfWidthKeV = kPointWidthKeV / 2.0;
 constexpr int kPanelNodes = 12;
 
@@ -139,6 +147,7 @@ struct SharedNodes {
 // one per (node, branch) pair and once half the time of the whole branch loop, are taken
 // without a library call so that both loops vectorise.
 // Local copies of the constants tell the compiler that the output cannot overwrite them.
+KESTREL_WIDE_VECTOR_CLONES
 void weightedShapeValues(const NuclearConstants& nucleus, const BranchShape& shape, const NodeColumns& nodes,
                          std::size_t count, std::vector<double>& out) {
     const NuclearConstants nc = nucleus;
