@@ -81,7 +81,7 @@ void Form1::buildLayout()
                             QColor(), Qt::AlignLeft | Qt::AlignVCenter);
     title->setStyleSheet("color: rgb(255,255,0); background: transparent;");
 
-    struct ButtonSpec {
+    struct ButtonLook {
         const char* name;
         const char* caption;
         QRect rect;
@@ -89,7 +89,7 @@ void Form1::buildLayout()
         QColor face;
         const char* hint;
     };
-    const ButtonSpec buttonSpecs[] = {
+    const ButtonLook buttonLooks[] = {
         {"Command3", "既存データ読込・表示", fromTwips(600, 1080, 3375, 735), true, kLightYellow, nullptr},
         {"Command9", "新規計算", fromTwips(600, 2040, 3375, 615), true, kLightYellow, nullptr},
         {"Command4", "終了", fromTwips(360, 10320, 1155, 735), false, kLightYellow, "  bye  "},
@@ -100,11 +100,11 @@ void Form1::buildLayout()
         {"Command6", "再描画", fromTwips(14520, 10080, 1695, 975), true, kLightYellow, nullptr},
         {"Command8", "グラフ画像保存", fromTwips(16560, 10080, 2055, 975), false, kLightYellow, nullptr},
     };
-    for (const auto& spec : buttonSpecs) {
-        auto* b = makeYellowButton(this, spec.name, QString::fromUtf8(spec.caption), spec.rect,
-                                   spec.big ? bigButton : caption, spec.face);
-        if (spec.hint) b->setToolTip(QString::fromUtf8(spec.hint));
-        buttons[spec.name] = b;
+    for (const auto& look : buttonLooks) {
+        auto* b = makeYellowButton(this, look.name, QString::fromUtf8(look.caption), look.rect,
+                                   look.big ? bigButton : caption, look.face);
+        if (look.hint) b->setToolTip(QString::fromUtf8(look.hint));
+        buttons[look.name] = b;
     }
 
     auto addField = [&](const QString& name, QRect rect, QWidget* parent) {
