@@ -1,5 +1,6 @@
 #include "special_functions.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -160,16 +161,47 @@ double hurwitzZeta(int s, double a) {
 }
 
 LogAbsGammaOnLine::LogAbsGammaOnLine(double realPart)
-    : realPart_(realPart), logGammaShifted_(std::lgamma(realPart + kShift)), coefficients_{} {
+    : realPart_(realPart), logGammaShifted_(std::lgamma(realPart + kShift)), coefficients_{},
+      minLargeImaginary_(10.0 * std::max(1.0, realPart)), largeCoefficients_{} {
     for (int k = 1; k <= static_cast<int>(coefficients_.size()); ++k) {
         const double sign = k % 2 == 0 ? 1.0 : -1.0;
         coefficients_[k - 1] = sign * hurwitzZeta(2 * k, realPart + kShift) / (2.0 * k);
+    }
+    // With z = iy (1 - i e), e = x / y <= 1/10, and v = 1 / y^2, each part of
+    // Re[(z - 1/2) ln z - z + sum_m c_m z^(1 - 2m)] beyond the leading terms is a series in v:
+    //   (x - 1/2) ln|1 - i e| = (x - 1/2) / 2 sum_k (-1)^(k+1) x^2k v^k / k,
+    //   y atan(e) - x = x sum_k (-1)^k x^2k v^k / (2k + 1)  (k >= 1),
+    //   Re c_m z^(1 - 2m) = (-1)^(k-1) c_m binom(2k - 1, j) x^j v^k, j = 2(k - m) + 1, k >= m.
+    // With |z| >= 10 the first Stirling term left out is below 1e-19, and so are the v^11 terms.
+    const double x = realPart;
+    const double x2 = x * x;
+    double x2k = 1.0;
+    for (int k = 1; k <= static_cast<int>(largeCoefficients_.size()); ++k) {
+        x2k *= x2;
+        const double sign = k % 2 == 0 ? -1.0 : 1.0;  // (-1)^(k+1)
+        double d = sign * ((x - 0.5) * x2k / (2.0 * k) - x * x2k / (2.0 * k + 1.0));
+        for (int m = 1; m <= k; ++m) {
+            const int j = 2 * (k - m) + 1;
+            double binomial = 1.0;  // binom(2k - 1, j)
+            for (int i = 1; i <= j; ++i) binomial = binomial * (2 * k - 1 - j + i) / i;
+            d += sign * kStirling[m - 1] * binomial * std::pow(x, j);
+        }
+        largeCoefficients_[k - 1] = d;
     }
 }
 
 double LogAbsGammaOnLine::operator()(double imaginaryPart) const {
     const double y = imaginaryPart;
-    if (!(std::abs(y) <= kMaxImaginary)) return logAbsGamma({realPart_, y});
+    const double size = std::abs(y);
+    // The upper bound keeps pi |y| / 2 and (x - 1/2) ln |y| from meeting as infinities.
+    if (size >= minLargeImaginary_ && size <= 1e100) {
+        constexpr double halfLogTwoPi = 0.91893853320467274178;  // ln(2 pi) / 2
+        const double v = 1.0 / (size * size);
+        double series = 0.0;
+        for (auto it = largeCoefficients_.rbegin(); it != largeCoefficients_.rend(); ++it) series = (series + *it) * v;
+        return halfLogTwoPi - 0.5 * std::numbers::pi * size + (realPart_ - 0.5) * std::log(size) + series;
+    }
+    if (!(size <= kMaxImaginary)) return logAbsGamma({realPart_, y});
     const double y2 = y * y;
     double series = 0.0;
     for (auto it = coefficients_.rbegin(); it != coefficients_.rend(); ++it) series = (series + *it) * y2;

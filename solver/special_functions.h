@@ -23,6 +23,10 @@ double hurwitzZeta(int s, double a);
 //                        - 1/2 ln prod_{j < 6} ((x + j)^2 + y^2),
 // where the series, in (y / x0)^2 <= 0.095, reaches rounding after 16 terms. Beyond the
 // limit it is logAbsGamma. The Coulomb factors meet x = gamma for every energy of a nucleus.
+// Far from the real axis, |y| >= 10 max(1, x), Stirling's series expanded in x / y gives
+//   ln |Gamma(x + iy)| = ln(2 pi) / 2 - pi |y| / 2 + (x - 1/2) ln |y| + sum_k d_k(x) / y^2k,
+// with d_k built once per line; the screening factor meets such y = 2p / Lambda at nearly
+// every energy. Between the two ranges it is logAbsGamma.
 class LogAbsGammaOnLine {
 public:
     static constexpr double kMaxImaginary = 2.0;
@@ -34,6 +38,8 @@ private:
     double realPart_;
     double logGammaShifted_;
     std::array<double, 16> coefficients_;  // (-1)^k zeta(2k, x0) / (2k), k = 1..16
+    double minLargeImaginary_;
+    std::array<double, 10> largeCoefficients_;  // d_k, k = 1..10
 };
 
 // Li2(x) = -int_0^x ln(1 - u) / u du for real x <= 1.

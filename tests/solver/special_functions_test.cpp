@@ -87,18 +87,23 @@ TEST(HurwitzZeta, MatchesClosedForms) {
 }
 
 TEST(LogAbsGammaOnLine, AgreesWithTheGeneralFunction) {
-    // The Coulomb lines Re z = gamma (Z 1..100) and the reference points of the table above;
-    // both sides of the switch to the general function at |y| = 2. The general function
-    // carries ~3e-15 of rounding from its shift, hence the absolute bound.
-    for (double x : {0.5, 0.6858, 0.73, 0.9, 0.98, 0.99997}) {
+    // The Coulomb lines Re z = gamma (Z 1..100), the reference points of the table above and
+    // a line far right; both sides of the switches to the general function at |y| = 2 and to
+    // the large-|y| expansion at |y| = 10 max(1, x). The general function carries ~3e-15 of
+    // rounding from its shift, hence the absolute bound.
+    for (double x : {0.5, 0.6858, 0.73, 0.9, 0.98, 0.99997, 1.0, 25.0}) {
         const LogAbsGammaOnLine onLine(x);
-        for (double y : {0.0, 1e-8, 0.05, 0.3, -0.7, 1.0, 1.5, -1.999, 2.0, 2.001, 5.0, -60.0}) {
+        for (double y : {0.0, 1e-8, 0.05, 0.3, -0.7, 1.0, 1.5, -1.999, 2.0, 2.001, 5.0, 9.999, 10.0, -10.001, 37.5,
+                         -60.0, 249.9, 250.0, 3000.0, -1e7}) {
             const double general = logAbsGamma({x, y});
             EXPECT_NEAR(onLine(y), general, 1e-14 * (1.0 + std::abs(general))) << "x " << x << " y " << y;
         }
     }
     expectClose(LogAbsGammaOnLine(0.9)(0.3), -0.01706504928717199238, "ln|Gamma(0.9 + 0.3i)|");
     expectClose(LogAbsGammaOnLine(0.73)(0.05), 0.22220441848245976882, "ln|Gamma(0.73 + 0.05i)|");
+    expectClose(LogAbsGammaOnLine(0.9)(10.0), -13.868050774120442683, "ln|Gamma(0.9 + 10i)|");
+    expectClose(LogAbsGammaOnLine(0.9)(-250.0), -389.57155889437477844, "ln|Gamma(0.9 - 250i)|");
+    EXPECT_TRUE(std::isnan(LogAbsGammaOnLine(0.9)(std::numeric_limits<double>::quiet_NaN())));
 }
 
 TEST(LogOfPositiveNormal, MatchesTheLibraryLogarithm) {
