@@ -1,0 +1,34 @@
+#include "program.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+
+#include "form1.h"
+#include "qt_seams.h"
+#include "qt_solver_launcher.h"
+
+namespace kestrel {
+
+int runKestrel(int argc, char** argv, const std::function<void(Form1&)>& beforeShow)
+{
+    QApplication app(argc, argv);
+    app.setApplicationName("Kestrel");
+
+    // The window faces the layout was drawn for, and their metric-close stand-ins here.
+    QFont::insertSubstitution("Times New Roman", "Liberation Serif");
+    for (const char* face : {"メイリオ", "Meiryo", "ＭＳ Ｐゴシック", "MS PGothic", "HG丸ｺﾞｼｯｸM-PRO"})
+        QFont::insertSubstitution(QString::fromUtf8(face), "Noto Sans CJK JP");
+
+    ProgramState state;
+    QtMessageBoxes messages;
+    QtEventPump pump;
+    QtSolverLauncher launcher;
+    Form1 form1(state, {messages, pump, launcher, QDir::currentPath(), QCoreApplication::applicationDirPath(),
+                        [] { QCoreApplication::quit(); }});
+    if (beforeShow) beforeShow(form1);
+    form1.show();
+    return app.exec();
+}
+
+}  // namespace kestrel

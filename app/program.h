@@ -1,0 +1,12 @@
+#pragma once
+#include <functional>
+
+namespace kestrel {
+
+class Form1;
+
+// The whole program: the application, the font stand-ins, the one ProgramState, the main window in
+// the current folder, and the event loop. `beforeShow` lets a probe watch the window.
+int runKestrel(int argc, char** argv, const std::function<void(Form1&)>& beforeShow = {});
+
+}  // namespace kestrel
