@@ -49,6 +49,15 @@ QGroupBox* makeFrame(QWidget* parent, const QString& name, const QString& captio
     return frame;
 }
 
+QRadioButton* makeOption(QWidget* frame, const QString& name, const QString& caption, QRect rect, const QFont& font)
+{
+    auto* option = new QRadioButton(caption, frame);
+    option->setObjectName(name);
+    option->setFont(font);
+    option->setGeometry(rect);
+    return option;
+}
+
 // A thin diagonal line across a corner cell of a table header.
 class DiagonalLine : public QWidget {
 public:
@@ -128,14 +137,8 @@ void Form1::buildLayout()
     addField("Text14", fromTwips(2640, 4680, 1575, 495), this);
 
     auto* frame1 = makeFrame(this, "Frame1", "崩壊形式", fromTwips(360, 5280, 3855, 975), caption);
-    Option1 = new QRadioButton("β－崩壊", frame1);
-    Option1->setObjectName("Option1");
-    Option1->setFont(caption);
-    Option1->setGeometry(fromTwips(360, 480, 1575, 330));
-    Option2 = new QRadioButton("β＋崩壊", frame1);
-    Option2->setObjectName("Option2");
-    Option2->setFont(caption);
-    Option2->setGeometry(fromTwips(2040, 465, 1575, 390));
+    Option1 = makeOption(frame1, "Option1", "β－崩壊", fromTwips(360, 480, 1575, 330), caption);
+    Option2 = makeOption(frame1, "Option2", "β＋崩壊", fromTwips(2040, 465, 1575, 390), caption);
 
     makeSheetLabel(this, "Label18", "内部転換電子", fromTwips(360, 6480, 2175, 495), caption, kLightCyan);
     addField("Text22", fromTwips(2520, 6480, 975, 495), this);
@@ -193,15 +196,9 @@ void Form1::buildLayout()
     addField("Text47", fromTwips(17520, 9360, 1095, 495), this);
 
     auto* frame2 = makeFrame(this, "Frame2", "縦軸スケール", fromTwips(9720, 9840, 1695, 1215), caption);
-    Option3 = new QRadioButton("対 数", frame2);
-    Option3->setObjectName("Option3");
-    Option3->setFont(caption);
-    Option3->setGeometry(fromTwips(240, 360, 1095, 315));
+    Option3 = makeOption(frame2, "Option3", "対 数", fromTwips(240, 360, 1095, 315), caption);
     Option3->setToolTip(" 片対数表示 ");
-    Option4 = new QRadioButton("リニア", frame2);
-    Option4->setObjectName("Option4");
-    Option4->setFont(caption);
-    Option4->setGeometry(fromTwips(240, 720, 1095, 315));
+    Option4 = makeOption(frame2, "Option4", "リニア", fromTwips(240, 720, 1095, 315), caption);
 
     auto* picture2 = new DecorationImage(DecorationImage::Spectrum, this);
     picture2->setObjectName("Picture2");
