@@ -190,26 +190,45 @@ LogAbsGammaOnLine::LogAbsGammaOnLine(double realPart)
     }
 }
 
+namespace {
+
+// sum_{k=1..N} c_k u^k as two Horner chains in u^2, one for the odd and one for the even
+// powers: the chain of dependent multiplications, which bounds the speed at every energy,
+// is half as long.
+template <std::size_t N>
+double powerSeriesFromFirst(const std::array<double, N>& c, double u) {
+    static_assert(N % 2 == 0);
+    const double u2 = u * u;
+    double odd = 0.0;
+    double even = 0.0;
+    for (std::size_t i = N; i >= 2; i -= 2) {
+        odd = odd * u2 + c[i - 2];
+        even = even * u2 + c[i - 1];
+    }
+    return u * (odd + u * even);
+}
+
+}  // namespace
+
 double LogAbsGammaOnLine::operator()(double imaginaryPart) const {
     const double y = imaginaryPart;
     const double size = std::abs(y);
     // The upper bound keeps pi |y| / 2 and (x - 1/2) ln |y| from meeting as infinities.
     if (size >= minLargeImaginary_ && size <= 1e100) {
         constexpr double halfLogTwoPi = 0.91893853320467274178;  // ln(2 pi) / 2
-        const double v = 1.0 / (size * size);
-        double series = 0.0;
-        for (auto it = largeCoefficients_.rbegin(); it != largeCoefficients_.rend(); ++it) series = (series + *it) * v;
+        const double series = powerSeriesFromFirst(largeCoefficients_, 1.0 / (size * size));
         return halfLogTwoPi - 0.5 * std::numbers::pi * size + (realPart_ - 0.5) * std::log(size) + series;
     }
     if (!(size <= kMaxImaginary)) return logAbsGamma({realPart_, y});
     const double y2 = y * y;
-    double series = 0.0;
-    for (auto it = coefficients_.rbegin(); it != coefficients_.rend(); ++it) series = (series + *it) * y2;
-    double product = 1.0;
-    for (int j = 0; j < kShift; ++j) {
+    const double series = powerSeriesFromFirst(coefficients_, y2);
+    // prod_{j < 6} ((x + j)^2 + y^2) as a tree of products, for the same reason.
+    static_assert(kShift == 6);
+    const auto factor = [&](int j) {
         const double x = realPart_ + j;
-        product *= x * x + y2;
-    }
+        return x * x + y2;
+    };
+    const double product = (factor(0) * factor(1)) * (factor(2) * factor(3)) * (factor(4) * factor(5));
     return logGammaShifted_ + series - 0.5 * std::log(product);
 }
 
