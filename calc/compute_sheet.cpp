@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "file_names.h"
+#include "input_limits.h"
+#include "nucleus.h"
 #include "number_format.h"
 #include "numeric_value.h"
 
@@ -57,6 +59,28 @@ bool usedRowsFinite(const std::array<std::array<double, 3>, N>& table, double co
     return true;
 }
 
+// The ratios the solver takes; beyond them a spectrum point could overflow.
+template <std::size_t N>
+bool usedRatiosWithin(const std::array<std::array<double, 3>, N>& table, double count)
+{
+    for (int i = 1; i <= count; ++i)
+        if (std::fabs(table[i][2]) > kMaxRatioPercent) return false;
+    return true;
+}
+
+// The nucleus as the solver will read it back from the "000.0" lines: whole numbers the
+// correction tables cover. Anything else would be refused by the solver after the notice had
+// already promised a result file.
+bool isComputableNucleus(double atomicZ, double daughterZ, double massA)
+{
+    auto written = [](double value) { return numericValue(formatPattern(value, "000.0")); };
+    const double values[] = {written(atomicZ), written(daughterZ), written(massA)};
+    for (double v : values)
+        if (v != std::floor(v) || std::fabs(v) > 1000) return false;
+    return !checkTransition(Transition{static_cast<int>(values[0]), static_cast<int>(values[1]),
+                                       static_cast<int>(values[2])});
+}
+
 void appendLine(std::string& out, const std::string& text)
 {
     out += text;
@@ -104,6 +128,9 @@ SheetOutcome computeSheet(const SheetTexts& sheet, ProgramState& state)
     if (!std::isfinite(atomicZ) || !std::isfinite(massA) || !usedRowsFinite(state.BetaTable, countNB) ||
         !usedRowsFinite(state.ConversionTable, countNC))
         return refuse(kTooLargeValueMessage);
+    if (!usedRatiosWithin(state.BetaTable, countNB) || !usedRatiosWithin(state.ConversionTable, countNC))
+        return refuse(kTooLargeValueMessage);
+    if (!isComputableNucleus(atomicZ, daughterZ, massA)) return refuse(kUncomputableNucleusMessage);
 
     SheetOutcome outcome;
     std::string& out = outcome.fileBytes;

@@ -4,6 +4,7 @@
 #include <variant>
 #include <vector>
 
+#include "input_limits.h"
 #include "spectrum.h"
 
 // Reader of the solver input "B2F.dat": one value per line, CR LF or LF line ends.
@@ -16,9 +17,6 @@ namespace kestrel {
 inline constexpr int kMaxBranches = 15;
 inline constexpr int kMaxConversionLines = 5;
 inline constexpr double kMaxEnergyMeV = 6.0;
-// Ratios are percent per decay; relative intensities far above 100 still draw the same normalised
-// graph, but beyond this a point of the spectrum could overflow a double.
-inline constexpr double kMaxRatioPercent = 1e6;
 
 // Everything as read, for the result header, plus the decay scheme to compute.
 struct InputSheet {

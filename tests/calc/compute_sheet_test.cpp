@@ -86,6 +86,8 @@ TEST(ComputeSheet, AcceptedSheetsGiveTheExpectedFile)
          join({head, {" 2 "}, betaRows, {" 1 ", "00.624", "007.80"}})},
         {"lenient field reading", [](SheetTexts& s) { s.atomicNumber = " 5 5"; s.betaRows[0].ratio = "94,4"; },
          join({head, {" 2 ", "00.514", "094.00", "01.176", "005.60"}, conversion})},
+        {"Z that is whole as written", [](SheetTexts& s) { s.atomicNumber = "55.04"; },
+         join({head, {" 2 "}, betaRows, conversion})},
         {"a name of blanks is kept as typed", [](SheetTexts& s) { s.name = " "; },
          join({{" .csv", "055.0", "056.0", "137.0", " 2 "}, betaRows, conversion})},
         {"zero and negative energies are not refused", [](SheetTexts& s) { s.betaRows[0].energy = "-0.5"; },
@@ -140,6 +142,7 @@ TEST(ComputeSheet, RefusedSheetsShowTheirMessageAndWriteNothing)
     const char* conversionCount = "内部転換電子の本数は 5 本以下に制限されています。";
     const char* badName = "この核種名は結果ファイル名に使えません。";
     const char* tooLarge = "数値が大きすぎる項目があります";
+    const char* nucleus = "この原子番号・質量数ではスペクトルを計算できません。";
     const std::vector<RefusedCase> cases{
         {"empty branch count", [](SheetTexts& s) { s.betaCount = ""; }, missing},
         {"branch count 0", [](SheetTexts& s) { s.betaCount = "0"; }, missing},
@@ -173,6 +176,13 @@ TEST(ComputeSheet, RefusedSheetsShowTheirMessageAndWriteNothing)
         {"overflowing negative energy", [](SheetTexts& s) { s.betaRows[1].energy = "-1e999"; }, tooLarge},
         {"overflowing ratio", [](SheetTexts& s) { s.betaRows[0].ratio = "1e999"; }, tooLarge},
         {"overflowing conversion ratio", [](SheetTexts& s) { s.conversionRows[1].ratio = "1e400"; }, tooLarge},
+        {"ratio the solver would overflow on", [](SheetTexts& s) { s.conversionRows[0].ratio = "1e308"; }, tooLarge},
+        {"negative ratio beyond the bound", [](SheetTexts& s) { s.betaRows[1].ratio = "-2e6"; }, tooLarge},
+        {"atomic number not whole", [](SheetTexts& s) { s.atomicNumber = "55.5"; }, nucleus},
+        {"daughter beyond the tables", [](SheetTexts& s) { s.atomicNumber = "100"; s.massNumber = "250"; }, nucleus},
+        {"beta plus from hydrogen", [](SheetTexts& s) { s.atomicNumber = "1"; s.betaMinus = false; }, nucleus},
+        {"mass number below Z", [](SheetTexts& s) { s.massNumber = "40"; }, nucleus},
+        {"mass number above 300", [](SheetTexts& s) { s.massNumber = "301"; }, nucleus},
     };
     for (const RefusedCase& c : cases) {
         SheetTexts sheet = cs137();
