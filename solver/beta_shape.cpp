@@ -5,8 +5,11 @@
 namespace kestrel {
 
 EnergyTerms energyTerms(const NuclearConstants& nc, const Electron& e) {
+    return energyTerms(nc, e, exchangeX(nc, e));
+}
+
+EnergyTerms energyTerms(const NuclearConstants& nc, const Electron& e, double exchange) {
     const double coulomb = std::exp(logFermiTimesScreening(nc, e));
-    const double exchange = exchangeX(nc, e);
     // The exchange fit diverges to -infinity as T -> 0; there the spectrum is 0.
     const double atomic = exchange > 0.0 ? coulomb * finiteSizeL0(nc, e) * diffuseSurfaceU(nc, e) * exchange : 0.0;
     return {e,

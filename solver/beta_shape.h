@@ -20,6 +20,8 @@ struct EnergyTerms {
     double recoilStrength;   // of Q
 };
 EnergyTerms energyTerms(const NuclearConstants& nc, const Electron& e);
+// The same with X supplied, for callers that compute it for many energies at once.
+EnergyTerms energyTerms(const NuclearConstants& nc, const Electron& e, double exchange);
 
 struct BranchShape {
     double endpointKeV;

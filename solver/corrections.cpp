@@ -1,11 +1,14 @@
 #include "corrections.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <numbers>
 
 #include "constants.h"
 #include "special_functions.h"
+#include "vector_clones.h"
 
 namespace kestrel {
 namespace {
@@ -162,6 +165,56 @@ double exchangeX(const NuclearConstants& nc, const Electron& e) {
         if (std::isfinite(argument)) x += amp * std::sin(argument) * std::exp(-power * e.logTotal);
     }
     return x;
+}
+
+namespace {
+
+// The part of X free of calls: everything but the sine's term into out, the phase's power
+// and the term's envelope (0 where it is left out) into columns of their own.
+KESTREL_WIDE_VECTOR_CLONES
+void exchangeWithoutSine(const std::array<double, 9>& fit, const Electron* __restrict electrons, std::size_t count,
+                         double* __restrict out, double* __restrict phasePower, double* __restrict envelope) {
+    const auto [a, b, c, d, amp, exponent, shift, phase, power] = fit;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Electron e = electrons[i];
+        const double inverse = 1.0 / e.kinetic;
+        out[i] = 1.0 + inverse * (a + b * inverse) + c * expOfReal(-d * e.kinetic);
+        const double above = e.total - shift;
+        const bool fitted = above > 0.0;
+        phasePower[i] = expOfReal(exponent * logOfPositiveNormal(fitted ? above : 1.0));
+        const double damped = amp * expOfReal(-power * e.logTotal);
+        envelope[i] = fitted ? damped : 0.0;
+    }
+}
+
+}  // namespace
+
+void exchangeColumn(const NuclearConstants& nc, std::span<const Electron> electrons, std::span<double> out) {
+    if (!nc.hasExchange) {
+        std::fill(out.begin(), out.end(), 1.0);
+        return;
+    }
+    const double exponent = nc.exchange[5];
+    const double shift = nc.exchange[6];
+    const double phase = nc.exchange[7];
+    constexpr std::size_t kBatch = 256;
+    std::array<double, kBatch> phasePower;
+    std::array<double, kBatch> envelope;
+    for (std::size_t first = 0; first < electrons.size(); first += kBatch) {
+        const std::size_t count = std::min(kBatch, electrons.size() - first);
+        const Electron* e = electrons.data() + first;
+        double* x = out.data() + first;
+        exchangeWithoutSine(nc.exchange, e, count, x, phasePower.data(), envelope.data());
+        for (std::size_t i = 0; i < count; ++i) {
+            if (envelope[i] == 0.0) continue;
+            // e^(exponent ln above) carries the rounding of its exponent into the phase; where
+            // the phase is large that would move the sine, so the library power takes over.
+            const double phaseTerm =
+                std::abs(phasePower[i]) <= 1e3 ? phasePower[i] : std::pow(e[i].total - shift, exponent);
+            const double argument = phaseTerm + phase;
+            if (std::isfinite(argument)) x[i] += envelope[i] * std::sin(argument);
+        }
+    }
 }
 
 RadiativeEnergyPart radiativeEnergyPart(const NuclearConstants& nc, const Electron& e) {

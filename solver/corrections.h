@@ -1,5 +1,6 @@
 #pragma once
 #include <cmath>
+#include <span>
 
 #include "constants.h"
 #include "nucleus.h"
@@ -36,6 +37,9 @@ double isovectorCI(const NuclearConstants& nc, const Electron& e, double endpoin
 double diffuseSurfaceU(const NuclearConstants& nc, const Electron& e);
 double screeningS(const NuclearConstants& nc, const Electron& e);
 double exchangeX(const NuclearConstants& nc, const Electron& e);
+// exchangeX at many energies (out as long as electrons): the exponentials and the phase's
+// power run in passes without calls, which vectorise; only the sine is a call per energy.
+void exchangeColumn(const NuclearConstants& nc, std::span<const Electron> electrons, std::span<double> out);
 double radiativeRrad(const NuclearConstants& nc, const Electron& e, double endpointW);
 double kinematicRecoilRN(const NuclearConstants& nc, const Electron& e, double endpointW);
 double coulombRecoilQ(const NuclearConstants& nc, const Electron& e, double endpointW);

@@ -1,21 +1,16 @@
 #include "spectrum.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 
 #include "beta_shape.h"
 #include "quadrature.h"
+#include "vector_clones.h"
 
 namespace kestrel {
 namespace {
-
-// On processors with AVX2 the branch loop runs four energies at a time instead of two; the
-// operations, and so the results, are the same (AVX2 alone enables no FMA contraction).
-#if defined(__x86_64__) && defined(__GNUC__)
-#define KESTREL_WIDE_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define KESTREL_WIDE_VECTOR_CLONES
-#endif
 
 constexpr double kHalfWidthKeV = kPointWidthKeV / 2.0;
 constexpr int kPanelNodes = 12;
@@ -130,16 +125,33 @@ struct SharedNodes {
         for (int k = 1; k <= intervalCount; ++k) total += static_cast<std::size_t>(nodeCount(k));
         nodes.reserve(total);
         firstNode.reserve(static_cast<std::size_t>(intervalCount) + 1);
+        // The exchange fit's exponentials, once a fifth of the node cost as library calls, run
+        // as columns over batches of nodes (small enough to stay in cache and off the heap).
+        constexpr std::size_t kBatch = 256;
+        std::array<Electron, kBatch> electrons;
+        std::array<double, kBatch> weights;
+        std::array<double, kBatch> exchange;
+        std::size_t pending = 0;
+        const auto flush = [&] {
+            exchangeColumn(nc, std::span<const Electron>(electrons.data(), pending),
+                           std::span<double>(exchange.data(), pending));
+            for (std::size_t i = 0; i < pending; ++i) nodes.push(weights[i], energyTerms(nc, electrons[i], exchange[i]));
+            pending = 0;
+        };
+        std::size_t nodeIndex = 0;
         for (int k = 1; k <= intervalCount; ++k) {
             const double middle = kPointWidthKeV * k;
             const int count = nodeCount(k);
             const QuadratureRule rule = gaussLegendre(count);
-            firstNode.push_back(nodes.size());
-            for (int i = 0; i < count; ++i)
-                nodes.push(rule.weights[i] * kHalfWidthKeV,
-                           energyTerms(nc, electronFromKineticKeV(middle + kHalfWidthKeV * rule.nodes[i])));
+            firstNode.push_back(nodeIndex);
+            for (int i = 0; i < count; ++i, ++nodeIndex) {
+                weights[pending] = rule.weights[i] * kHalfWidthKeV;
+                electrons[pending] = electronFromKineticKeV(middle + kHalfWidthKeV * rule.nodes[i]);
+                if (++pending == kBatch) flush();
+            }
         }
-        firstNode.push_back(nodes.size());
+        flush();
+        firstNode.push_back(nodeIndex);
     }
 };
 

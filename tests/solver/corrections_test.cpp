@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "corrections.h"
 #include "nucleus.h"
@@ -108,6 +109,31 @@ TEST(CoulombFactors, CombinedFermiAndScreeningEqualsTheProduct) {
             const double separate = logFermiFunction(nc, e) + logScreeningS(nc, e);
             EXPECT_NEAR(logFermiTimesScreening(nc, e), separate, 1e-12 * (1.0 + std::abs(separate)))
                 << "daughter Z " << t.daughterZ << " at " << keV << " keV";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kestrel
+
+namespace kestrel {
+namespace {
+
+// The column form runs its exponentials without library calls; it must agree with exchangeX
+// for every row kind: Z 55 (negative phase exponent), Z 56 (exponent 20), Z 99 (exponent
+// in the hundreds, phase overflowing at a few MeV), a beta-plus parent (no fit, X = 1).
+TEST(ExchangeColumn, AgreesWithTheFactorAtEveryEnergy) {
+    const Transition parents[] = {{55, 56, 137}, {56, 57, 140}, {99, 100, 253}, {83, 84, 210}, {9, 8, 18}};
+    std::vector<Electron> electrons;
+    for (double keV = 1e-7; keV < 6000.0; keV *= 1.07) electrons.push_back(electronFromKineticKeV(keV));
+    for (const Transition& t : parents) {
+        const NuclearConstants nc = makeNuclearConstants(t);
+        std::vector<double> column(electrons.size());
+        exchangeColumn(nc, electrons, column);
+        for (std::size_t i = 0; i < electrons.size(); ++i) {
+            const double expected = exchangeX(nc, electrons[i]);
+            EXPECT_NEAR(column[i], expected, 1e-13 * std::max(1.0, std::abs(expected)))
+                << "Z " << t.parentZ << " at " << electrons[i].kinetic << " m_e c^2";
         }
     }
 }

@@ -125,6 +125,25 @@ TEST(LogOfPositiveNormal, MatchesTheLibraryLogarithm) {
         EXPECT_NEAR(logOfPositiveNormal(x), std::log(x), 4e-16 * std::max(1.0, std::abs(std::log(x)))) << "ln " << x;
 }
 
+TEST(ExpOfReal, MatchesTheLibraryExponentialAndSaturates) {
+    // The reduction's edges (k ln 2 +- ln 2 / 2), the largest and smallest arguments kept,
+    // and a sweep over the exponents the exchange fit meets.
+    const double cases[] = {0.0, 1e-300, -1e-17, 0.34657359027997264, -0.34657359027997264, 1.0, -1.0,
+                            0.69314718055994531, 20.0, -97.0, 700.0, 709.78, -700.0, -707.9};
+    for (double x : cases) {
+        const double expected = std::exp(x);
+        EXPECT_NEAR(expOfReal(x) / expected, 1.0, 5e-16) << "e^" << x;
+    }
+    for (double x = -700.0; x < 700.0; x += 0.7131)
+        EXPECT_NEAR(expOfReal(x) / std::exp(x), 1.0, 5e-16) << "e^" << x;
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(expOfReal(709.79), inf);
+    EXPECT_EQ(expOfReal(inf), inf);
+    EXPECT_EQ(expOfReal(-709.0), 0.0);  // the subnormal range is left out
+    EXPECT_EQ(expOfReal(-inf), 0.0);
+    EXPECT_TRUE(std::isnan(expOfReal(std::numeric_limits<double>::quiet_NaN())));
+}
+
 TEST(Dilogarithm, MatchesReferenceValues) {
     const struct {
         double x;
