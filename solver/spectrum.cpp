@@ -109,14 +109,12 @@ struct SharedNodes {
     std::vector<std::size_t> firstNode;  // per interval, plus one past the end
     NodeColumns nodes;
     // [0, 1 keV], the same for every branch that reaches the first point.
-    std::vector<double> belowWeights;
-    std::vector<EnergyTerms> belowTerms;
+    NodeColumns below;
     mutable std::vector<double> scratch;  // working space of one branch at a time
 
     SharedNodes(const NuclearConstants& nc, int intervalCount, const QuadratureSettings& quadrature) {
         for (const Node& node : nodesFromZero(kHalfWidthKeV, kPanelsBelowFirstPoint)) {
-            belowWeights.push_back(node.weightKeV);
-            belowTerms.push_back(energyTerms(nc, electronFromKineticKeV(node.kineticKeV)));
+            below.push(node.weightKeV, energyTerms(nc, electronFromKineticKeV(node.kineticKeV)));
         }
         const auto nodeCount = [&quadrature](int k) {
             return kPointWidthKeV * k < quadrature.switchKeV ? quadrature.lowEnergyNodes : quadrature.highEnergyNodes;
@@ -201,8 +199,9 @@ double addBranch(const NuclearConstants& nc, const SharedNodes& shared, const Be
     }
     double below = 0.0;
     if (endpointKeV >= kHalfWidthKeV) {
-        for (std::size_t i = 0; i < shared.belowTerms.size(); ++i)
-            below += shared.belowWeights[i] * shapeValue(nc, branch, shared.belowTerms[i]);
+        // Every node lies below 1 keV and so below the end point: the branch loop applies.
+        weightedShapeValues(nc, branch, shared.below, shared.below.size(), values);
+        for (std::size_t i = 0; i < shared.below.size(); ++i) below += values[i];
     } else {
         below = integrateFromZero(nc, branch, endpointKeV, kPanelsBelowFirstPoint).weight;
     }
