@@ -13,11 +13,7 @@ namespace {
 
 using testing::ResultText;
 
-ResultRead readText(const std::string& text)
-{
-    std::istringstream in(text);
-    return readResult(in);
-}
+using testing::readText;
 
 TEST(ResultReader, ReadsEveryFieldOfAWholeFile)
 {

@@ -17,11 +17,7 @@ namespace {
 
 using testing::ResultText;
 
-ResultRead readText(const std::string& text)
-{
-    std::istringstream in(text);
-    return readResult(in);
-}
+using testing::readText;
 
 TEST(ResultSheet, Combo1TextIsTheWholeMeVAboveTheLargestEndPoint)
 {

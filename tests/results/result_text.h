@@ -1,6 +1,9 @@
 #pragma once
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "result_reader.h"
 
 namespace kestrel::testing {
 
@@ -30,5 +33,12 @@ struct ResultText {
         return s;
     }
 };
+
+// Reads a result file held in memory.
+inline ResultRead readText(const std::string& text)
+{
+    std::istringstream in(text);
+    return readResult(in);
+}
 
 }  // namespace kestrel::testing
