@@ -19,7 +19,7 @@ build: configure
 # The program runs in a working folder of its own: result files and bitmaps land there.
 run: build
 	mkdir -p $(WORKDIR)
-	cd $(WORKDIR) && ../$(BUILD)/bin/kestrel
+	cd $(WORKDIR) && $(abspath $(BUILD))/bin/kestrel
 
 # The ordinary suite first, then a short fuzz run and the whole suite again under ASan/UBSan.
 FUZZ_SECONDS ?= 20
