@@ -13,7 +13,7 @@
 #include "form4.h"
 #include "form5.h"
 #include "plot_area.h"
-#include "plot_spectrum.h"
+#include "plot_routines.h"
 #include "redraw.h"
 #include "result_messages.h"
 #include "result_reader.h"

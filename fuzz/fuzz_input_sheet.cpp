@@ -14,7 +14,7 @@
 #include "input_sheet.h"
 #include "read_back.h"
 #include "result_file.h"
-#include "spectrum.h"
+#include "decay_scheme.h"
 
 namespace {
 

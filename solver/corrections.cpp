@@ -7,7 +7,7 @@
 #include <numbers>
 
 #include "constants.h"
-#include "special_functions.h"
+#include "math_functions.h"
 #include "vector_clones.h"
 
 namespace kestrel {

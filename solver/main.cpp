@@ -10,7 +10,7 @@
 
 #include "input_sheet.h"
 #include "result_file.h"
-#include "spectrum.h"
+#include "decay_scheme.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "special_functions.h"
+#include "math_functions.h"
 
 namespace kestrel {
 

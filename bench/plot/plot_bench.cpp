@@ -9,7 +9,7 @@
 #include "cursor_readout.h"
 #include "fake_seams.h"
 #include "plot_area.h"
-#include "plot_spectrum.h"
+#include "plot_routines.h"
 #include "redraw.h"
 
 namespace kestrel {

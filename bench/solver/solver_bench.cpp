@@ -7,7 +7,7 @@
 #include <string>
 
 #include "input_sheet.h"
-#include "spectrum.h"
+#include "decay_scheme.h"
 
 namespace {
 

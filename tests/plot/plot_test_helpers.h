@@ -10,7 +10,7 @@
 
 #include "fake_seams.h"
 #include "plot_canvas.h"
-#include "plot_spectrum.h"
+#include "plot_routines.h"
 #include "program_state.h"
 #include "redraw.h"
 

@@ -1,4 +1,4 @@
-#include "plot_spectrum.h"
+#include "plot_routines.h"
 
 #include <cmath>
 

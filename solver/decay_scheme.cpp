@@ -1,4 +1,4 @@
-#include "spectrum.h"
+#include "decay_scheme.h"
 
 #include <algorithm>
 #include <array>

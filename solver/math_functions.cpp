@@ -1,4 +1,4 @@
-#include "special_functions.h"
+#include "math_functions.h"
 
 #include <algorithm>
 #include <array>

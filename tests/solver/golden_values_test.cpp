@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "input_sheet.h"
-#include "spectrum.h"
+#include "decay_scheme.h"
 
 namespace kestrel {
 namespace {

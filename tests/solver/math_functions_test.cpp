@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "special_functions.h"
+#include "math_functions.h"
 
 namespace kestrel {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "plot_spectrum.h"
+#include "plot_routines.h"
 #include "plot_test_helpers.h"
 
 namespace kestrel {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "beta_shape.h"
-#include "spectrum.h"
+#include "decay_scheme.h"
 
 namespace kestrel {
 namespace {
