@@ -1,7 +1,9 @@
 #include "dialogs/notes_window.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "limits/input_limits.h"
 #include "widgets/shape_box.h"
@@ -57,9 +59,15 @@ NotesWindow::NotesWindow(QWidget* parent) : QWidget(parent, Qt::Window)
         {"Label8", tr("放出割合は、当該γ線の放出割合に内部転換割合を乗じた値を入力して下さい。"),
          fromTwips(480, 4080, 8640, 240), false},
     };
-    for (const auto& t : texts)
-        makeLabel(this, QString::fromLatin1(t.name), t.text, t.rect, notes,
+    // The rows are 16 pixels high, less than the font's line: Japanese fits, but Latin descenders
+    // (the English texts) would be cut off. Each row grows about its centre to a full line, which
+    // leaves the vertically centred text exactly where it was.
+    const int line = QFontMetrics(notes).height();
+    for (const auto& t : texts) {
+        const int grow = std::max(0, (line - t.rect.height() + 1) / 2);
+        makeLabel(this, QString::fromLatin1(t.name), t.text, t.rect.adjusted(0, -grow, 0, grow), notes,
                   t.heading ? kTextBlue : QColor());
+    }
 
     auto* command1 = makeYellowButton(this, QStringLiteral("Command1"), tr("閉じる"),
                                       fromTwips(4080, 4920, 1215, 495), meiryo(12));

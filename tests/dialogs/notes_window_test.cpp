@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest/QTest>
+#include <algorithm>
 
 #include "widgets/shape_box.h"
 
@@ -36,7 +37,13 @@ TEST(NotesWindow, TextsPlacesAndLook)
         auto* label = f.findChild<QLabel*>(l.name);
         ASSERT_NE(label, nullptr) << l.name;
         EXPECT_EQ(label->text(), QString::fromUtf8(l.text)) << l.name;
-        EXPECT_EQ(label->geometry(), l.rect) << l.name;
+        // Rows may be taller than placed, so that no glyph is cut off, but they grow about their centre:
+        // the centred text stands where it was placed.
+        const QRect g = label->geometry();
+        EXPECT_EQ(g.left(), l.rect.left()) << l.name;
+        EXPECT_EQ(g.width(), l.rect.width()) << l.name;
+        EXPECT_EQ(g.top() + g.bottom(), l.rect.top() + l.rect.bottom()) << l.name;
+        EXPECT_GE(g.height(), std::max(l.rect.height(), label->fontMetrics().height())) << l.name;
     }
     const QColor blue(0, 0, 255);
     EXPECT_EQ(f.findChild<QLabel*>("Label2")->palette().color(QPalette::WindowText), blue);
