@@ -379,28 +379,12 @@ TEST(CommandLine, McplToolReadsTheCs137List)
 
     const Outcome o = runProgram(folder, "--nuclide 137-Cs --export mcpl -o cs137.mcpl -n 200000 --seed 1");
     ASSERT_EQ(o.status, 0) << o.err;
-    FILE* listing = ::popen(("mcpltool -n -l0 '" + (folder / "cs137.mcpl").string() + "'").c_str(), "r");
-    ASSERT_NE(listing, nullptr);
-    std::stringstream text;
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, listing)) > 0;) text.write(buffer, got);
-    ASSERT_EQ(::pclose(listing), 0);
-    bool columns = false;
     std::size_t count = 0, atK = 0;
     double sum = 0.0;
-    for (std::string row; std::getline(text, row);) {
-        if (!columns) {
-            columns = row.find("ekin[MeV]") != std::string::npos;
-            continue;
-        }
-        std::istringstream fields(row);
-        long index = 0;
-        int pdg = 0;
-        double ekin = 0.0;
-        if (!(fields >> index >> pdg >> ekin)) continue;
+    for (const auto& particle : test::listMcplWithTool((folder / "cs137.mcpl").string())) {
         ++count;
-        sum += ekin;
-        if (std::fabs(ekin - 0.62422) < 6e-6) ++atK;
+        sum += particle.energyMeV;
+        if (std::fabs(particle.energyMeV - 0.62422) < 6e-6) ++atK;
     }
     EXPECT_EQ(count, 200000u);
     EXPECT_NEAR(sum / count, meanMeV, 0.01 * meanMeV);

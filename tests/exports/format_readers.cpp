@@ -584,4 +584,33 @@ ReadBack readJson(const std::string& bytes)
     return rb;
 }
 
+std::vector<ReadBack::Particle> listMcplWithTool(const std::string& file)
+{
+    std::vector<ReadBack::Particle> particles;
+    FILE* listing = ::popen(("mcpltool -n -l0 '" + file + "'").c_str(), "r");
+    if (!listing) {
+        ADD_FAILURE() << "mcpltool does not start";
+        return particles;
+    }
+    std::stringstream text;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, listing)) > 0;) text.write(buffer, got);
+    EXPECT_EQ(::pclose(listing), 0) << "mcpltool " << file;
+
+    bool columns = false;  // the rows follow the line naming the columns
+    for (std::string row; std::getline(text, row);) {
+        if (!columns) {
+            columns = row.find("pdgcode") != std::string::npos && row.find("ekin[MeV]") != std::string::npos;
+            continue;
+        }
+        std::istringstream fields(row);
+        long index = 0;
+        int pdg = 0;
+        float ekin = 0.0f;
+        if (fields >> index >> pdg >> ekin) particles.push_back({pdg, ekin});
+    }
+    EXPECT_TRUE(columns) << text.str().substr(0, 200);
+    return particles;
+}
+
 }  // namespace kestrel::test

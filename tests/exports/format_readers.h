@@ -30,6 +30,9 @@ ReadBack readGpsMacro(const std::string& bytes);
 ReadBack readMcnpCards(const std::string& bytes);
 ReadBack readJson(const std::string& bytes);
 ReadBack readMcpl(const std::string& bytes, const std::string& scratchFile);
+// The particles of an MCPL file as the mcpltool program lists them (its listing keeps five digits of
+// the energy); fails the test and returns what it read where the tool fails or lists no columns.
+std::vector<ReadBack::Particle> listMcplWithTool(const std::string& file);
 
 // A strict JSON value, for the escaping test.
 struct Json {

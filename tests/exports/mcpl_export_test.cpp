@@ -13,6 +13,7 @@
 #include "exports/export_text.h"
 #include "exports/portable_random.h"
 #include "exports/export_formats.h"
+#include "exports/format_readers.h"
 #include "exports/sample_exports.h"
 
 namespace kestrel::test {
@@ -114,32 +115,14 @@ TEST(McplExport, McplToolReadsTheFile)
     const std::string quoted = "'" + file.string() + "'";
     if (std::system(("mcpltool --stats " + quoted + " >/dev/null 2>&1").c_str()) != 0)
         std::cout << "mcpltool has no --stats here; checked through its particle listing\n";
-    FILE* listing = ::popen(("mcpltool -n -l0 " + quoted).c_str(), "r");
-    ASSERT_NE(listing, nullptr);
-    std::stringstream text;
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, listing)) > 0;) text.write(buffer, got);
-    ASSERT_EQ(::pclose(listing), 0);
-
-    bool columns = false;  // the rows follow the line naming the columns
     std::uint64_t count = 0, atK = 0;
     double sum = 0.0;
-    for (std::string row; std::getline(text, row);) {
-        if (!columns) {
-            columns = row.find("pdgcode") != std::string::npos && row.find("ekin[MeV]") != std::string::npos;
-            continue;
-        }
-        std::istringstream fields(row);
-        long index = 0;
-        int pdg = 0;
-        double ekin = 0.0;
-        if (!(fields >> index >> pdg >> ekin)) continue;
+    for (const auto& particle : listMcplWithTool(file.string())) {
         ++count;
-        sum += ekin;
-        EXPECT_EQ(pdg, 11);
-        if (std::fabs(ekin - 0.624216) < 6e-6) ++atK;  // the listing keeps five digits
+        sum += particle.energyMeV;
+        EXPECT_EQ(particle.pdg, 11);
+        if (std::fabs(particle.energyMeV - 0.624216) < 6e-6) ++atK;
     }
-    EXPECT_TRUE(columns) << text.str().substr(0, 200);
     EXPECT_EQ(count, n);
     const double perParticle = s.totals.electronEnergyKeVPerDecay / s.totals.electronsPerDecay / 1000.0;
     EXPECT_NEAR(sum / count, perParticle, 0.01 * perParticle);
