@@ -198,6 +198,12 @@ private:
         d.a = a;
         if (f.count < 11) return fail(offset, "data set line with too few fields");
         d.name = std::string(f.at[1]);
+        // The name becomes the sheet's name and a file's name: "137-Cs", "99m-Tc", "1-n".
+        const auto nameByte = [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-';
+        };
+        if (!std::all_of(d.name.begin(), d.name.end(), nameByte))
+            return fail(offset, "data set name other than letters, digits and hyphens");
         if (!toInt(f.at[6], d.daughterZ)) return fail(offset, "daughter Z is not a whole number");
         if (d.z < 0 || d.z > 200 || d.a < 1 || d.a > 400 || d.a < d.z) return fail(offset, "Z or A out of range");
         if (f.at[5] == "B-") {
@@ -349,10 +355,14 @@ public:
         return limit;
     }
 
-    // (Z, A) of the data set line at `offset`; nullopt when it has none.
+    // (Z, A) of the data set line at `offset`; nullopt when it has none. A line longer than the
+    // bytes looked at (the generator's are under 70) might have its A cut short there: the whole
+    // read judges it.
     std::optional<std::pair<int, int>> keyAt(std::size_t offset) {
-        const std::string_view head = file_.from(offset, 96).substr(0, 96);
-        const auto key = dataSetKey(head.substr(0, head.find('\n')));
+        constexpr std::size_t kLongestLine = 96;
+        const std::string_view head = file_.from(offset, kLongestLine).substr(0, kLongestLine);
+        const std::size_t end = head.find('\n');
+        const auto key = end == std::string_view::npos ? std::nullopt : dataSetKey(head.substr(0, end));
         if (!key) sound_ = false;
         return key;
     }

@@ -64,6 +64,7 @@ inline std::vector<DamagedNuclideFile> damagedNuclideFiles(const std::string& sh
         "bad number in a branch line");
     add("an intensity of 1e300", with(branch, mainBranch.size(), "B 514.03 1e300 1U 174.32\n"), branch,
         "branch above 100 % per decay");
+    add("a name with a slash", with(cs137, 8, "N 137/Cs"), cs137, "name other than letters");
     add("137-Cs listed twice", with(cs138, 0, cs137Set), cs138, "data set listed twice");
     add("137-Cs cut after its data set line", with(cs137, cs137Set.size(), cs137Set.substr(0, cs137Set.find('\n') + 1)),
         cs137, "neither branches nor a note");

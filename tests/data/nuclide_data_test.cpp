@@ -182,6 +182,27 @@ TEST(NuclideData, FileLookupFindsWhatTheWholeTextHas) {
     }
 }
 
+// The start-up path reads a data set line's key from its first bytes; a line longer than that,
+// with A cut off where those bytes end ("38 9" of "38 90"), must not pass for another key.
+TEST(NuclideData, FileLookupReadsALongDataSetLineAsTheWholeTextDoes) {
+    namespace fs = std::filesystem;
+    const fs::path path = fs::temp_directory_path() / ("kestrel-long-line-" + std::to_string(::getpid()) + ".txt");
+    const std::pair<int, int> strontium[] = {{38, 90}, {39, 90}};
+    for (const char* source : {KESTREL_NUCLIDE_FIXTURE, KESTREL_NUCLIDE_DATA}) {
+        SCOPED_TRACE(source);
+        std::string text = readFile(source);
+        const std::size_t at = text.find("N 90-Sr 38 90 ");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, 14, "N 90-Sr" + std::string(85, ' ') + "38 90 ");  // byte 96 of the line falls after "38 9"
+        std::ofstream(path, std::ios::binary) << text;
+        const std::vector<std::string> expected = namesOf(parseNuclideTableFor(text, strontium));
+        ASSERT_FALSE(expected.empty());
+        ASSERT_EQ(expected.front().rfind("90-Sr ", 0), 0u) << expected.front();
+        EXPECT_EQ(namesOf(readNuclideTableFor(path.string(), strontium)), expected);
+    }
+    fs::remove(path);
+}
+
 TEST(NuclideData, FileLookupReportsDamageWithTheFileLine) {
     namespace fs = std::filesystem;
     const fs::path path = fs::temp_directory_path() / ("kestrel-damaged-" + std::to_string(::getpid()) + ".txt");
@@ -273,6 +294,8 @@ TEST(NuclideData, RefusesDamagedTextWithItsLine) {
         {"S orphan note\n", 1},  // note before a data set
         {"N 137-Cs 55 137 0 B- 56 9.5e8 100 187\n", 1},  // no half-life text
         {"N\n", 1},  // truncated
+        {"N 137/Cs 55 137 0 B- 56 9.5e8 100 187 30 y\nB 514 94.7 1U 174\n", 1},  // a name no file may carry
+        {std::string("N 137-Cs") + '\0' + "\x01 55 137 0 B- 56 9.5e8 100 187 30 y\nB 514 94.7 1U 174\n", 1},
         {"N 137-Cs 5x 137 0 B- 56 9.5e8 100 187 30 y\n", 1},  // bad Z
         {"N 137-Cs 55 137 0 EC 56 9.5e8 100 187 30 y\n", 1},  // unknown mode
         {"N 137-Cs 55 137 0 B- 54 9.5e8 100 187 30 y\n", 1},  // daughter of the other mode
