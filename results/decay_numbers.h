@@ -17,10 +17,13 @@ struct NumberRow {
 // The six rows, in this order: name, β energy per decay, mean per β particle, conversion-electron
 // energy per decay, electrons (for β+ positrons and electrons) per decay, their energy per decay.
 std::vector<NumberRow> decayNumberRows(const DecayReport& report);
+inline constexpr int kDecayNumberRowCount = 6;
 
 // The branch table: its header, then one row per branch (end point keV, ratio %, shape, where the
 // shape came from, mean keV).
 QStringList branchTableHeader();
+// The column of branchTableHeader() that names where a branch's shape came from.
+inline constexpr int kBranchShapeSourceColumn = 3;
 std::vector<QStringList> branchTableRows(const DecayReport& report);
 
 // The six rows as "label<TAB>number" lines, an empty line, the branch table with its header, tab

@@ -15,11 +15,12 @@
 namespace kestrel {
 namespace {
 
-// Numbers stand right-aligned, words left.
+// Numbers stand right-aligned, words left; a cell cut short by its column shows itself whole on hover.
 void fillRow(QTableWidget* table, int row, const QStringList& cells, std::initializer_list<int> numberColumns)
 {
     for (int c = 0; c < cells.size(); ++c) {
         auto* item = new QTableWidgetItem(cells[c]);
+        item->setToolTip(cells[c]);
         if (std::find(numberColumns.begin(), numberColumns.end(), c) != numberColumns.end())
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         table->setItem(row, c, item);
@@ -39,9 +40,17 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent, Qt::Window)
     numbers_ = makeListTable(this, QStringLiteral("NumberTable"), {tr("項目"), tr("値")});
     numbers_->setSelectionMode(QAbstractItemView::NoSelection);
     numbers_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // Tall enough for its rows: the numbers are what the panel is for, the branches below scroll.
+    numbers_->setFixedHeight(numbers_->horizontalHeader()->sizeHint().height() +
+                             kDecayNumberRowCount * numbers_->verticalHeader()->defaultSectionSize() +
+                             2 * numbers_->frameWidth());
     branches_ = makeListTable(this, QStringLiteral("BranchTable"), branchTableHeader());
     branches_->setSelectionMode(QAbstractItemView::NoSelection);
+    branches_->setWordWrap(false);  // a long source is cut short with an ellipsis, not wrapped out of its row
     branches_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The shape's source (a reference can be long) takes the room the numbers leave, so every
+    // branch's mean stays in view without scrolling.
+    branches_->horizontalHeader()->setSectionResizeMode(kBranchShapeSourceColumn, QHeaderView::Stretch);
     note_ = new QLabel(this);
     note_->setObjectName(QStringLiteral("ResultsNote"));
     note_->setWordWrap(true);
@@ -56,9 +65,9 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent, Qt::Window)
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading_);
-    layout->addWidget(numbers_, 3);
+    layout->addWidget(numbers_);
     layout->addWidget(new QLabel(tr("β線の分岐"), this));
-    layout->addWidget(branches_, 4);
+    layout->addWidget(branches_, 1);
     layout->addWidget(note_);
     layout->addLayout(buttons);
 

@@ -4,11 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QImage>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -173,6 +175,15 @@ TEST_F(Menus, ResultsPanelAndCopyOfTheNumbers)
     EXPECT_EQ(panel->branchTable()->rowCount(), 2);
     EXPECT_EQ(panel->branchTable()->item(0, 2)->text(), "1U") << "the main branch's unique shape";
     EXPECT_TRUE(panel->branchTable()->item(0, 3)->text().contains("137-Cs"));
+    // Every number and every column in view at the panel's size, the branches' means last; a
+    // source cut short by its column shows itself whole on hover.
+    QHeaderView* columns = panel->branchTable()->horizontalHeader();
+    const int last = columns->count() - 1;
+    QCoreApplication::processEvents();
+    EXPECT_LE(columns->sectionViewportPosition(last) + columns->sectionSize(last),
+              panel->branchTable()->viewport()->width());
+    EXPECT_EQ(panel->branchTable()->item(1, 3)->toolTip(), panel->branchTable()->item(1, 3)->text());
+    EXPECT_FALSE(panel->numberTable()->verticalScrollBar()->isVisible()) << "the six numbers without scrolling";
     EXPECT_EQ(panel->numbersText(), copied);
     panel->copyButton()->click();
     EXPECT_EQ(QApplication::clipboard()->text(), copied);
