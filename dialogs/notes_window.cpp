@@ -59,9 +59,9 @@ NotesWindow::NotesWindow(QWidget* parent) : QWidget(parent, Qt::Window)
         {"Label8", tr("放出割合は、当該γ線の放出割合に内部転換割合を乗じた値を入力して下さい。"),
          fromTwips(480, 4080, 8640, 240), false},
     };
-    // The rows are 16 pixels high, less than the font's line: Japanese fits, but Latin descenders
-    // (the English texts) would be cut off. Each row grows about its centre to a full line, which
-    // leaves the vertically centred text exactly where it was.
+    // The rows are placed 16 pixels high, less than the face's line: the glyphs would lose their
+    // lowest pixel rows (the English descenders most). Each row grows about its centre to a full
+    // line, which leaves the vertically centred text exactly where it was placed.
     const int line = QFontMetrics(notes).height();
     for (const auto& t : texts) {
         const int grow = std::max(0, (line - t.rect.height() + 1) / 2);

@@ -108,7 +108,9 @@ TEST(DecayNumbers, CopyIsSixLabelledRowsThenTheBranchTable)
             EXPECT_NEAR(cells[1].toDouble(), values[row], 1e-5 * std::abs(values[row]) + 1e-9) << labels[row].toStdString();
     }
     EXPECT_EQ(lines[6], "") << "an empty line before the table";
+    EXPECT_EQ(decayNumberRows(report).size(), std::size_t{kDecayNumberRowCount});
     EXPECT_EQ(lines[7].split('\t'), branchTableHeader());
+    EXPECT_EQ(branchTableHeader().at(kBranchShapeSourceColumn), "シェイプの出典");
     EXPECT_EQ(lines[8].split('\t').first(), "514");
     EXPECT_EQ(lines[8].split('\t').at(2), "許容");
     EXPECT_EQ(lines[9].split('\t').first(), "1176");
