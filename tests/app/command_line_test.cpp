@@ -26,6 +26,7 @@
 #include "library/nuclide_library.h"
 #include "exports/export_formats.h"
 #include "common/version.h"
+#include "support/whole_file.h"
 
 namespace kestrel {
 namespace {
@@ -52,12 +53,6 @@ Outcome runInProcess(const QStringList& arguments, const QString& programFolder 
     return o;
 }
 
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 fs::path freshFolder(const std::string& name)
 {
     const fs::path folder = fs::path(::testing::TempDir()) / name;
@@ -76,8 +71,8 @@ Outcome runProgram(const fs::path& folder, const std::string& arguments)
     const int raw = std::system(command.c_str());
     Outcome o;
     o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    o.out = readFile(folder / ".stdout");
-    o.err = readFile(folder / ".stderr");
+    o.out = testing::readWholeFile(folder / ".stdout");
+    o.err = testing::readWholeFile(folder / ".stderr");
     fs::remove(folder / ".stdout");
     fs::remove(folder / ".stderr");
     return o;
@@ -227,7 +222,7 @@ double betaPerDecay(const EvaluatedNuclide& n, double scale = 1.0)
 
 test::ReadBack readBack(ExportFormat format, const fs::path& file)
 {
-    const std::string bytes = readFile(file);
+    const std::string bytes = testing::readWholeFile(file);
     switch (format) {
     case ExportFormat::Csv: return test::readCsv(bytes);
     case ExportFormat::Gps: return test::readGpsMacro(bytes);
@@ -330,7 +325,7 @@ TEST(CommandLine, SheetFileThroughTheProgram)
     const Outcome o = runProgram(folder, "--sheet B2F.dat --summary --export json -o sheet.json");
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_TRUE(o.out.starts_with("核種\t137-Cs\n")) << o.out;
-    const test::Json doc = test::parseJson(readFile(folder / "sheet.json"));
+    const test::Json doc = test::parseJson(testing::readWholeFile(folder / "sheet.json"));
     EXPECT_EQ(doc["dataSource"].text, "B2F.dat");
     ASSERT_EQ(doc["branches"].items.size(), 2u);
     EXPECT_EQ(doc["branches"].items[0]["shape"].text, "1U");
@@ -349,15 +344,15 @@ TEST(CommandLine, OutputReplacesOnlyWhatItMay)
     const Outcome linked = runProgram(folder, "--nuclide 137-Cs --export csv -o link.csv");
     EXPECT_EQ(linked.status, 0) << linked.err;
     EXPECT_FALSE(fs::is_symlink(folder / "link.csv"));
-    EXPECT_TRUE(readFile(folder / "link.csv").starts_with("# Kestrel"));
-    EXPECT_EQ(readFile(folder / "someone.txt"), "someone's file");
+    EXPECT_TRUE(testing::readWholeFile(folder / "link.csv").starts_with("# Kestrel"));
+    EXPECT_EQ(testing::readWholeFile(folder / "someone.txt"), "someone's file");
 
     std::ofstream(folder / "ro.mac") << "kept";
     fs::permissions(folder / "ro.mac", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const Outcome kept = runProgram(folder, "--nuclide 137-Cs --export gps -o ro.mac");
     EXPECT_EQ(kept.status, 1);
     EXPECT_EQ(kept.err, "kestrel: ro.mac を書き出せませんでした: 同じ名前の読み取り専用ファイルがあります。\n");
-    EXPECT_EQ(readFile(folder / "ro.mac"), "kept");
+    EXPECT_EQ(testing::readWholeFile(folder / "ro.mac"), "kept");
     EXPECT_EQ(fs::status(folder / "ro.mac").permissions(),
               fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 }
@@ -404,7 +399,7 @@ TEST(CommandLine, AllWritesEveryFillableNuclide)
         if (!sheetFillFor(library(), library().nuclides[i], false).refusal.empty()) continue;
         ++fillable;
         const fs::path file = folder / "spectra" / libraryExportFileName(library(), i, false, ExportFormat::Csv);
-        ASSERT_TRUE(readFile(file).starts_with("# Kestrel")) << file;
+        ASSERT_TRUE(testing::readWholeFile(file).starts_with("# Kestrel")) << file;
     }
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder / "spectra")) ++files;

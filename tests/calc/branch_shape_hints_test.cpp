@@ -5,25 +5,18 @@
 #include <sstream>
 
 #include "calc/branch_shape_hints.h"
+#include "support/whole_file.h"
 
 namespace kestrel {
 namespace {
 
-std::string readText(const char* path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 NuclideTable dataFor(const Transition& sheet)
 {
-    return std::get<NuclideTable>(parseNuclideTableFor(readText(KESTREL_NUCLIDE_DATA), nuclidesToRecognise(sheet)));
+    return std::get<NuclideTable>(parseNuclideTableFor(testing::readWholeFile(KESTREL_NUCLIDE_DATA), nuclidesToRecognise(sheet)));
 }
 
 const MeasuredShapeTable measuredShapes = std::get<MeasuredShapeTable>(
-    parseMeasuredShapeTable(readText(KESTREL_MEASURED_SHAPES)));
+    parseMeasuredShapeTable(testing::readWholeFile(KESTREL_MEASURED_SHAPES)));
 
 TEST(BranchShapeHints, NameTheUniqueAndMeasuredShapesAndTheDaughtersBranches)
 {

@@ -10,19 +10,13 @@
 #include "data/branch_shapes.h"
 #include "data/damaged_measured_shape_tables.h"
 #include "data/measured_shapes.h"
+#include "support/whole_file.h"
 
 namespace kestrel {
 namespace {
 
-std::string readText(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 MeasuredShapeTable shippedTable() {
-    auto parsed = parseMeasuredShapeTable(readText(KESTREL_MEASURED_SHAPES));
+    auto parsed = parseMeasuredShapeTable(testing::readWholeFile(KESTREL_MEASURED_SHAPES));
     if (const auto* error = std::get_if<NuclideTableError>(&parsed)) {
         ADD_FAILURE() << "line " << error->line << ": " << error->reason;
         return {};
@@ -31,7 +25,7 @@ MeasuredShapeTable shippedTable() {
 }
 
 NuclideTable shippedDataFor(const Transition& sheet) {
-    return std::get<NuclideTable>(parseNuclideTableFor(readText(KESTREL_NUCLIDE_DATA), nuclidesToRecognise(sheet)));
+    return std::get<NuclideTable>(parseNuclideTableFor(testing::readWholeFile(KESTREL_NUCLIDE_DATA), nuclidesToRecognise(sheet)));
 }
 
 // Each row names a branch of the evaluated data: same nuclide, Z, A and mode, an evaluated branch
@@ -76,7 +70,7 @@ TEST(MeasuredShapeTable, ReadsTheFormsAsPublished) {
 }
 
 TEST(MeasuredShapeTable, ADamagedTableIsRefusedWithItsLine) {
-    for (const auto& damaged : testing::damagedMeasuredShapeTables(readText(KESTREL_MEASURED_SHAPES))) {
+    for (const auto& damaged : testing::damagedMeasuredShapeTables(testing::readWholeFile(KESTREL_MEASURED_SHAPES))) {
         const auto parsed = parseMeasuredShapeTable(damaged.text);
         const auto* error = std::get_if<NuclideTableError>(&parsed);
         ASSERT_NE(error, nullptr) << damaged.what;

@@ -14,19 +14,12 @@
 #include <string>
 
 #include "support/file_faults.h"
+#include "support/whole_file.h"
 
 namespace kestrel {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 void writeFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
@@ -68,7 +61,7 @@ TEST_F(AtomicFile, WritesTheWholeFileAndReplacesAnOldOneKeepingItsPermissions)
 {
     const fs::path file = folder_ / "B2F.dat";
     ASSERT_TRUE(writeFileAtomically(file, "a\r\nb\r\n").ok());
-    EXPECT_EQ(readFile(file), "a\r\nb\r\n");
+    EXPECT_EQ(testing::readWholeFile(file), "a\r\nb\r\n");
     const mode_t umask = ::umask(0);
     ::umask(umask);
     EXPECT_EQ(modeOf(file), 0666 & ~umask) << "a new file is made as any program makes one";
@@ -79,7 +72,7 @@ TEST_F(AtomicFile, WritesTheWholeFileAndReplacesAnOldOneKeepingItsPermissions)
         const WriteResult result = writeFileAtomically(file, "c");
         ASSERT_TRUE(result.ok()) << mode;
         EXPECT_EQ(modeOf(file), mode) << "the replaced file's permissions stay";
-        EXPECT_EQ(readFile(file), "c");
+        EXPECT_EQ(testing::readWholeFile(file), "c");
     }
     EXPECT_EQ(entries(), std::set<std::string>{"B2F.dat"}) << "no temporary file left";
 
@@ -89,7 +82,7 @@ TEST_F(AtomicFile, WritesTheWholeFileAndReplacesAnOldOneKeepingItsPermissions)
     const WriteResult bare = writeFileAtomically("bare.txt", "x");
     fs::current_path(previous);
     ASSERT_TRUE(bare.ok());
-    EXPECT_EQ(readFile(folder_ / "bare.txt"), "x");
+    EXPECT_EQ(testing::readWholeFile(folder_ / "bare.txt"), "x");
 }
 
 TEST_F(AtomicFile, WhatStandsUnderTheNameDecides)
@@ -137,19 +130,19 @@ TEST_F(AtomicFile, WhatStandsUnderTheNameDecides)
         const WriteResult result = writeFileAtomically(path, "new");
         EXPECT_EQ(result.error, c.error) << c.what;
         EXPECT_EQ(result.systemError, 0) << c.what;
-        EXPECT_EQ(readFile(outside), "someone's file") << c.what;
+        EXPECT_EQ(testing::readWholeFile(outside), "someone's file") << c.what;
         EXPECT_FALSE(fs::exists(elsewhere_ / "none")) << c.what;
         EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere_), fs::directory_iterator()), 1) << c.what;
         if (result.ok()) {
             EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << c.what;
-            EXPECT_EQ(readFile(path), "new") << c.what;
+            EXPECT_EQ(testing::readWholeFile(path), "new") << c.what;
         } else {
             EXPECT_EQ(fs::symlink_status(path).type(), before) << c.what;
             if (before == fs::file_type::regular) {
-                EXPECT_EQ(readFile(path), "kept") << c.what;
+                EXPECT_EQ(testing::readWholeFile(path), "kept") << c.what;
                 EXPECT_EQ(modeOf(path), 0444) << c.what;
             }
-            if (fs::exists(path / "keep.txt")) EXPECT_EQ(readFile(path / "keep.txt"), "kept") << c.what;
+            if (fs::exists(path / "keep.txt")) EXPECT_EQ(testing::readWholeFile(path / "keep.txt"), "kept") << c.what;
         }
         EXPECT_EQ(entries(), std::set<std::string>{"result.csv"}) << c.what << ": no temporary file left";
     }
@@ -176,7 +169,7 @@ TEST_F(AtomicFile, FailuresAreNamedAndLeaveNothingBehind)
         EXPECT_FALSE(result.ok()) << c.what;
     }
     EXPECT_EQ(entries(), std::set<std::string>{"plain"});
-    EXPECT_EQ(readFile(folder_ / "plain"), "a file, not a folder");
+    EXPECT_EQ(testing::readWholeFile(folder_ / "plain"), "a file, not a folder");
 }
 
 TEST_F(AtomicFile, ReadOnlyFolderKeepsTheOldFile)
@@ -191,7 +184,7 @@ TEST_F(AtomicFile, ReadOnlyFolderKeepsTheOldFile)
     }
     EXPECT_EQ(result.error, WriteError::FolderNotWritable);
     EXPECT_EQ(result.systemError, EACCES);
-    EXPECT_EQ(readFile(folder_ / "B2F.dat"), "old");
+    EXPECT_EQ(testing::readWholeFile(folder_ / "B2F.dat"), "old");
     EXPECT_EQ(entries(), std::set<std::string>{"B2F.dat"});
 }
 
@@ -209,7 +202,7 @@ TEST_F(AtomicFile, AFullDiskKeepsTheOldFileWhole)
     }
     EXPECT_EQ(result.error, WriteError::DiskFull);
     EXPECT_EQ(result.systemError, ENOSPC);
-    EXPECT_EQ(readFile(file), old);
+    EXPECT_EQ(testing::readWholeFile(file), old);
     EXPECT_EQ(entries(), std::set<std::string>{"graph.svg"}) << "the cut-off temporary is removed";
 
     // The new bytes went into one temporary beside the file, named by the one rule.
@@ -248,7 +241,7 @@ TEST_F(AtomicFile, RemovesOnlyItsOwnStaleTemporaries)
     }
     removeStaleTemporaries(folder_);
     for (const auto& c : cases) EXPECT_EQ(fs::exists(fs::symlink_status(folder_ / c.name)), !c.removed) << c.name;
-    EXPECT_EQ(readFile(elsewhere_ / "t"), "someone's file");
+    EXPECT_EQ(testing::readWholeFile(elsewhere_ / "t"), "someone's file");
 
     removeStaleTemporaries(folder_ / "no-such-folder");  // nothing to do, nothing thrown
 }

@@ -21,6 +21,7 @@
 #include "data/damaged_measured_shape_tables.h"
 #include "data/damaged_nuclide_files.h"
 #include "support/file_faults.h"
+#include "support/whole_file.h"
 
 namespace {
 
@@ -29,13 +30,6 @@ namespace fs = std::filesystem;
 const std::string kCaesium =
     "137-Cs.csv\r\n055.0\r\n056.0\r\n137.0\r\n 2 \r\n00.514\r\n094.40\r\n01.176\r\n005.60\r\n"
     " 2 \r\n00.624\r\n007.80\r\n00.656\r\n001.40\r\n";
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 void writeFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
@@ -71,7 +65,7 @@ protected:
         const std::string command = "cd '" + folder_.string() + "' && '" + program + "' " + arguments + " >'" +
             (streams_ / "out").string() + "' 2>'" + (streams_ / "err").string() + "'";
         const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(streams_ / "out"), readFile(streams_ / "err")};
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, kestrel::testing::readWholeFile(streams_ / "out"), kestrel::testing::readWholeFile(streams_ / "err")};
     }
 
     std::set<std::string> folderEntries() const {
@@ -91,7 +85,7 @@ TEST_F(SolverProgram, WritesTheResultNamedInTheInput) {
     EXPECT_TRUE(outcome.err.empty()) << outcome.err;
     EXPECT_EQ(folderEntries(), (std::set<std::string>{"B2F.dat", "137-Cs.csv"}));
 
-    const std::string text = readFile(folder_ / "137-Cs.csv");
+    const std::string text = kestrel::testing::readWholeFile(folder_ / "137-Cs.csv");
     EXPECT_EQ(text.find('\r'), std::string::npos);
     const std::vector<std::string> lines = splitLines(text);
     ASSERT_EQ(lines.size(), 9u + 3000u);
@@ -227,7 +221,7 @@ TEST_F(SolverProgram, AnOverrideKeepsTheDaughtersCharge) {
         writeFile(folder_ / "B2F.dat", bytes);
         const Outcome outcome = run("--report");
         EXPECT_EQ(outcome.status, 0) << outcome.err;
-        return std::pair{splitLines(outcome.out), readFile(folder_ / "r.csv")};
+        return std::pair{splitLines(outcome.out), kestrel::testing::readWholeFile(folder_ / "r.csv")};
     };
     const auto [sheetReport, sheetPoints] =
         runSheet("r.csv\r\n38\r\n39\r\n90\r\n 1 \r\n2.279\r\n100\r\n 0 \r\nshapes\r\nallowed\r\n");
@@ -289,7 +283,7 @@ TEST_F(SolverProgram, ADamagedNuclideDataFileIsRefusedWithItsLine) {
     fs::permissions(program, fs::perms::owner_all);
     writeFile(folder_ / "B2F.dat", kCaesium);
     for (const kestrel::testing::DamagedNuclideFile& damaged :
-         kestrel::testing::damagedNuclideFiles(readFile(KESTREL_NUCLIDE_DATA))) {
+         kestrel::testing::damagedNuclideFiles(kestrel::testing::readWholeFile(KESTREL_NUCLIDE_DATA))) {
         writeFile(data, damaged.text);
         const Outcome outcome = run("", program.string());
         EXPECT_EQ(outcome.status, 5) << damaged.what;
@@ -317,7 +311,7 @@ TEST_F(SolverProgram, ADamagedMeasuredShapeTableIsRefusedWithItsLine) {
     fs::permissions(program, fs::perms::owner_all);
     fs::copy_file(KESTREL_NUCLIDE_DATA, streams_ / "nuclides.txt");
     writeFile(folder_ / "B2F.dat", kCaesium);
-    for (const auto& damaged : kestrel::testing::damagedMeasuredShapeTables(readFile(KESTREL_MEASURED_SHAPES))) {
+    for (const auto& damaged : kestrel::testing::damagedMeasuredShapeTables(kestrel::testing::readWholeFile(KESTREL_MEASURED_SHAPES))) {
         writeFile(table, damaged.text);
         const Outcome outcome = run("", program.string());
         EXPECT_EQ(outcome.status, 5) << damaged.what;
@@ -354,7 +348,7 @@ TEST_F(SolverProgram, ReplacesAnExistingResultWhole) {
     writeFile(folder_ / "137-Cs.csv", std::string(200000, 'x'));
     writeFile(folder_ / "B2F.dat", kCaesium);
     ASSERT_EQ(run().status, 0);
-    const std::string text = readFile(folder_ / "137-Cs.csv");
+    const std::string text = kestrel::testing::readWholeFile(folder_ / "137-Cs.csv");
     EXPECT_EQ(text.find('x'), std::string::npos);
     EXPECT_EQ(text.substr(0, 3), "55\n");
     EXPECT_EQ(folderEntries(), (std::set<std::string>{"B2F.dat", "137-Cs.csv"}));
@@ -400,7 +394,7 @@ TEST_F(SolverProgram, RefusesBadInputWithoutTouchingTheResult) {
         EXPECT_NE(message[0].find("B2F.dat"), std::string::npos) << c.what << ": " << message[0];
         EXPECT_NE(message[0].find(c.mentions), std::string::npos) << c.what << ": " << message[0];
         EXPECT_EQ(folderEntries(), before) << c.what;
-        EXPECT_EQ(readFile(folder_ / "old.csv"), "previous result\n") << c.what;
+        EXPECT_EQ(kestrel::testing::readWholeFile(folder_ / "old.csv"), "previous result\n") << c.what;
     }
 }
 
@@ -446,7 +440,7 @@ TEST_F(SolverProgram, AReadOnlyFolderIsReported) {
     EXPECT_NE(outcome.err.find("137-Cs.csv: cannot write the result: Permission denied"), std::string::npos)
         << outcome.err;
     EXPECT_EQ(folderEntries(), (std::set<std::string>{"B2F.dat", "137-Cs.csv"}));
-    EXPECT_EQ(readFile(folder_ / "137-Cs.csv"), "the last result\n");
+    EXPECT_EQ(kestrel::testing::readWholeFile(folder_ / "137-Cs.csv"), "the last result\n");
 }
 
 struct GuardCase {
@@ -466,7 +460,7 @@ TEST_F(SolverProgram, NeverWritesWhereItMustNotAndNeverWaitsForInput) {
          },
          0,
          [](const fs::path& folder, const fs::path& elsewhere) {
-             EXPECT_EQ(readFile(elsewhere / "own.txt"), "someone's file\n");
+             EXPECT_EQ(kestrel::testing::readWholeFile(elsewhere / "own.txt"), "someone's file\n");
              EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / "137-Cs.csv")));
          }},
         {"result without write permission",
@@ -475,12 +469,12 @@ TEST_F(SolverProgram, NeverWritesWhereItMustNotAndNeverWaitsForInput) {
              fs::permissions(folder / "137-Cs.csv", fs::perms::owner_read | fs::perms::group_read);
              writeFile(folder / "B2F.dat", kCaesium);
          },
-         2, [](const fs::path& folder, const fs::path&) { EXPECT_EQ(readFile(folder / "137-Cs.csv"), "kept\n"); }},
+         2, [](const fs::path& folder, const fs::path&) { EXPECT_EQ(kestrel::testing::readWholeFile(folder / "137-Cs.csv"), "kept\n"); }},
         {"result named like the input",
          [](const fs::path& folder, const fs::path&) { writeFile(folder / "B2F.dat", "B2F.dat\n55\n56\n137\n0\n0\n"); },
          1,
          [](const fs::path& folder, const fs::path&) {
-             EXPECT_EQ(readFile(folder / "B2F.dat"), "B2F.dat\n55\n56\n137\n0\n0\n");
+             EXPECT_EQ(kestrel::testing::readWholeFile(folder / "B2F.dat"), "B2F.dat\n55\n56\n137\n0\n0\n");
          }},
         {"input is a named pipe",
          [](const fs::path& folder, const fs::path&) { ASSERT_EQ(::mkfifo((folder / "B2F.dat").c_str(), 0600), 0); }, 1,

@@ -12,26 +12,20 @@
 #include "solver/beta_emission.h"
 #include "solver/measured_shape.h"
 #include "solver/unique_shape.h"
+#include "support/whole_file.h"
 
 namespace kestrel {
 namespace {
 
-std::string readText(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 const MeasuredShapeTable& shippedTable() {
     static const MeasuredShapeTable table =
-        std::get<MeasuredShapeTable>(parseMeasuredShapeTable(readText(KESTREL_MEASURED_SHAPES)));
+        std::get<MeasuredShapeTable>(parseMeasuredShapeTable(testing::readWholeFile(KESTREL_MEASURED_SHAPES)));
     return table;
 }
 
 // The branch as sub_Kestrel resolves it, every shape `auto`, beside the shipped data files.
 BetaBranch resolved(const Transition& sheet, double endpointKeV, Transition& nucleus) {
-    const auto data = parseNuclideTableFor(readText(KESTREL_NUCLIDE_DATA), nuclidesToRecognise(sheet));
+    const auto data = parseNuclideTableFor(testing::readWholeFile(KESTREL_NUCLIDE_DATA), nuclidesToRecognise(sheet));
     const DecayScheme scheme{sheet, {{endpointKeV / 1000.0, 100.0}}, {}};
     const auto shapes = std::get<std::vector<RecognisedBranch>>(
         resolveBranchShapes(scheme, {}, &std::get<NuclideTable>(data), &shippedTable()));
