@@ -25,6 +25,10 @@ ExportSpectrum exportSpectrumOf(const DecayModel& decay, const std::string& data
 // computed number is not finite: what the window and the command line write from.
 std::variant<ExportSpectrum, LocalText> checkedExportSpectrum(const DecayModel& decay, const std::string& dataSource);
 
+// Where a branch's shape came from, in the files' words: "evaluated type (ENSDF 137-Cs)",
+// "measured-shape table (Nucl. Phys. A 112, 156 (1968))", "sheet", "default".
+std::string shapeSourceWords(const RecognisedBranch& shape);
+
 // Where writing an export file stopped, for the user: the spectrum or the format's options
 // refused (refusal), or the writer (write).
 using SpectrumFileResult = ExportFileResult;

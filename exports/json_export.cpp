@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 
 #include "exports/export_formats.h"
@@ -72,7 +73,9 @@ ExportResult jsonExport(const ExportSpectrum& s, const ExportOptions& options)
         out += i == 0 ? "\n" : ",\n";
         out += "    {\"endpointKeV\": " + numberText(b.endpointKeV) + ", \"perDecay\": " + numberText(b.perDecay) +
             ", \"shape\": " + jsonString(b.shape) + ", \"shapeSource\": " + jsonString(b.shapeSource) +
-            ", \"meanKeV\": " + numberText(b.meanKeV) + "}";
+            ", \"meanKeV\": " + numberText(b.meanKeV) + ", \"evaluatedMeanKeV\": " +
+            (std::isfinite(b.evaluatedMeanKeV) ? numberText(b.evaluatedMeanKeV) : std::string("null")) +
+            ", \"difference\": " + jsonString(b.difference) + "}";
     }
     out += s.branches.empty() ? "],\n" : "\n  ],\n";
 
@@ -109,9 +112,11 @@ ExportResult jsonExport(const ExportSpectrum& s, const ExportOptions& options)
         {"photonEnergyKeVPerDecay", t.photonEnergyKeVPerDecay},
     };
     out += "  \"totals\": {\n";
-    for (std::size_t i = 0; i < std::size(totals); ++i)
-        out += std::string("    \"") + totals[i].first + "\": " + headNumber(totals[i].second) +
-            (i + 1 < std::size(totals) ? ",\n" : "\n  }\n");
+    for (const auto& [name, value] : totals) out += std::string("    \"") + name + "\": " + headNumber(value) + ",\n";
+    // The evaluation's, beside the computed one; null where the data gives none.
+    out += "    \"evaluatedBetaEnergyKeVPerDecay\": " +
+        (std::isfinite(s.evaluatedBetaEnergyKeVPerDecay) ? headNumber(s.evaluatedBetaEnergyKeVPerDecay) : std::string("null")) +
+        "\n  }\n";
     out += "}\n";
     return {out, {}};
 }

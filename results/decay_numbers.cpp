@@ -1,6 +1,9 @@
 #include "results/decay_numbers.h"
 
 #include <QCoreApplication>
+
+#include "common/translated_text.h"
+#include "decay/evaluation.h"
 #include <cmath>
 
 namespace kestrel {
@@ -17,6 +20,18 @@ struct DecayNumbers {
     Q_DECLARE_TR_FUNCTIONS(DecayNumbers)
 };
 
+// A number the data may not give: a dash where it does not.
+QString orNone(double value) { return std::isfinite(value) ? number(value) : DecayNumbers::tr("—"); }
+
+// The reasons of a difference, in words, for one branch (its measured factor named) or a decay
+// (`branch` null: the branches' rows name them).
+QString reasonsText(const std::vector<Difference>& reasons, const DecayBranch* branch)
+{
+    QStringList words;
+    for (Difference reason : reasons) words << translated(differenceText(reason, branch));
+    return words.isEmpty() ? DecayNumbers::tr("—") : words.join(DecayNumbers::tr("; "));
+}
+
 }  // namespace
 
 std::vector<NumberRow> decayNumberRows(const DecayReport& report)
@@ -24,13 +39,14 @@ std::vector<NumberRow> decayNumberRows(const DecayReport& report)
     const DecaySummary& s = report.summary;
     const bool minus = !report.positrons();
     const DecayModel& decay = report.decay;
+    const DecayComparison comparison = compareWithEvaluation(report);
     // A typed sheet states no share; the library's data says what it covers.
     const double covered = std::isfinite(decay.coveredPercent) ? decay.coveredPercent : 100.0;
     return {
         {DecayNumbers::tr("核種"), text(decay.name)},
-        {minus ? DecayNumbers::tr("β線エネルギー / 崩壊 (keV)") : DecayNumbers::tr("β+線エネルギー / 崩壊 (keV)"),
+        {minus ? DecayNumbers::tr("β線エネルギー / 崩壊 (keV, 計算値)") : DecayNumbers::tr("β+線エネルギー / 崩壊 (keV, 計算値)"),
          number(s.betaEnergyKeVPerDecay)},
-        {minus ? DecayNumbers::tr("β線平均エネルギー (keV)") : DecayNumbers::tr("β+線平均エネルギー (keV)"),
+        {minus ? DecayNumbers::tr("β線平均エネルギー (keV, 計算値)") : DecayNumbers::tr("β+線平均エネルギー (keV, 計算値)"),
          number(s.meanPerBetaKeV)},
         {DecayNumbers::tr("内部転換電子エネルギー / 崩壊 (keV)"), number(s.conversionEnergyKeVPerDecay)},
         {minus ? DecayNumbers::tr("電子数 / 崩壊") : DecayNumbers::tr("陽電子・電子数 / 崩壊"), number(report.electronsPerDecay())},
@@ -40,22 +56,33 @@ std::vector<NumberRow> decayNumberRows(const DecayReport& report)
         {DecayNumbers::tr("オージェ電子エネルギー / 崩壊 (keV)"), number(report.of(LineKind::Auger).energyKeVPerDecay)},
         {DecayNumbers::tr("X線・γ線エネルギー / 崩壊 (keV)"), number(report.photonEnergyKeVPerDecay())},
         {DecayNumbers::tr("データが扱う崩壊の割合 (%)"), number(covered)},
+        {minus ? DecayNumbers::tr("β線エネルギー / 崩壊 (keV, 評価済み ENSDF)")
+               : DecayNumbers::tr("β+線エネルギー / 崩壊 (keV, 評価済み ENSDF)"),
+         orNone(comparison.evaluatedBetaKeVPerDecay)},
+        {DecayNumbers::tr("計算値と評価済みの差 (%)"), orNone(comparison.differencePercent)},
+        {DecayNumbers::tr("差の理由"), reasonsText(comparison.reasons, nullptr)},
     };
 }
 
 QStringList branchTableHeader()
 {
     return {DecayNumbers::tr("端点エネルギー (keV)"), DecayNumbers::tr("放出割合 (%)"), DecayNumbers::tr("シェイプ"),
-            DecayNumbers::tr("シェイプの出典"), DecayNumbers::tr("平均エネルギー (keV)")};
+            DecayNumbers::tr("シェイプの出典"), DecayNumbers::tr("平均 (keV, 計算値)"),
+            DecayNumbers::tr("平均 (keV, 評価済み ENSDF)"), DecayNumbers::tr("差 (%)"),
+            DecayNumbers::tr("評価済みの型"), DecayNumbers::tr("差の理由")};
 }
 
 std::vector<QStringList> branchTableRows(const DecayReport& report)
 {
     std::vector<QStringList> rows;
+    const DecayComparison comparison = compareWithEvaluation(report);
     for (std::size_t i = 0; i < report.decay.branches.size(); ++i) {
         const DecayBranch& b = report.decay.branches[i];
+        const BranchComparison& c = comparison.branches[i];
         rows.push_back({number(report.summary.branches[i].endpointKeV), number(b.ratioPercent), shapeText(b.shape),
-                        shapeSourceText(b.shape), number(report.summary.branches[i].meanKeV)});
+                        shapeSourceText(b.shape), number(report.summary.branches[i].meanKeV), orNone(c.evaluatedKeV),
+                        orNone(c.differencePercent), c.evaluatedType.empty() ? DecayNumbers::tr("—") : text(c.evaluatedType),
+                        reasonsText(c.reasons, &b)});
     }
     return rows;
 }

@@ -17,16 +17,21 @@ struct NumberRow {
 // The rows, in this order: name, β energy per decay, mean per β particle, conversion-electron
 // energy per decay, electrons (for β+ positrons and electrons; Auger electrons included) per decay,
 // their energy per decay; then Auger electrons per decay and their energy, X-ray and γ energy per
-// decay, and the share of the nuclide's decays the data covers (100 for a typed sheet). Scripts
-// read the first six by their place.
+// decay, and the share of the nuclide's decays the data covers (100 for a typed sheet); then the
+// evaluation beside them: the evaluated β energy per decay (ENSDF; "—" where the data gives none),
+// the difference of the computed one from it (%) and its reasons in words. Scripts read the first
+// six by their place.
 std::vector<NumberRow> decayNumberRows(const DecayReport& report);
-inline constexpr int kDecayNumberRowCount = 10;
+inline constexpr int kDecayNumberRowCount = 13;
 
 // The branch table: its header, then one row per branch (end point keV, ratio %, shape, where the
-// shape came from, mean keV).
+// shape came from, mean keV computed, mean keV evaluated, their difference %, the evaluation's type,
+// the reasons of the difference).
 QStringList branchTableHeader();
 // The column of branchTableHeader() that names where a branch's shape came from.
 inline constexpr int kBranchShapeSourceColumn = 3;
+// The column that says why the computed mean differs from the evaluated one.
+inline constexpr int kBranchReasonColumn = 8;
 std::vector<QStringList> branchTableRows(const DecayReport& report);
 
 // The six rows as "label<TAB>number" lines, an empty line, the branch table with its header, tab

@@ -35,7 +35,7 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("ResultsPanel"));
     setWindowTitle(tr("Kestrel - 計算結果の数値"));
-    resize(620, 480);
+    resize(1000, 640);
 
     heading_ = new QLabel(this);
     heading_->setObjectName(QStringLiteral("ResultsHeading"));
@@ -53,6 +53,7 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent, Qt::Window)
     // The shape's source (a reference can be long) takes the room the numbers leave, so every
     // branch's mean stays in view without scrolling.
     branches_->horizontalHeader()->setSectionResizeMode(kBranchShapeSourceColumn, QHeaderView::Stretch);
+    branches_->horizontalHeader()->setSectionResizeMode(kBranchReasonColumn, QHeaderView::Stretch);
     note_ = new QLabel(this);
     note_->setObjectName(QStringLiteral("ResultsNote"));
     note_->setWordWrap(true);
@@ -97,7 +98,7 @@ void ResultsPanel::showReport(const DecayReport& report)
     for (std::size_t r = 0; r < rows.size(); ++r) fillRow(numbers_, static_cast<int>(r), {rows[r].label, rows[r].value}, {1});
     const auto table = branchTableRows(report);
     branches_->setRowCount(static_cast<int>(table.size()));
-    for (std::size_t r = 0; r < table.size(); ++r) fillRow(branches_, static_cast<int>(r), table[r], {0, 1, 4});
+    for (std::size_t r = 0; r < table.size(); ++r) fillRow(branches_, static_cast<int>(r), table[r], {0, 1, 4, 5, 6});
     note_->setText(note);
     copy_->setEnabled(true);
 }

@@ -411,9 +411,9 @@ TEST(CommandLine, SheetFileThroughTheProgram)
     EXPECT_EQ(doc["dataSource"].text, "B2F.dat");
     ASSERT_EQ(doc["branches"].items.size(), 2u);
     EXPECT_EQ(doc["branches"].items[0]["shape"].text, "1U");
-    EXPECT_EQ(doc["branches"].items[0]["shapeSource"].text, "table");
+    EXPECT_EQ(doc["branches"].items[0]["shapeSource"].text, "evaluated type: ENSDF 137-Cs");
     EXPECT_EQ(doc["branches"].items[1]["shape"].text, "2U");
-    EXPECT_EQ(doc["branches"].items[1]["shapeSource"].text, "file");
+    EXPECT_EQ(doc["branches"].items[1]["shapeSource"].text, "sheet");
 }
 
 // -o as the window's export: a link is replaced, never written through; a read-only file is kept
@@ -451,7 +451,7 @@ TEST(CommandLine, McplToolReadsTheCs137List)
     std::vector<double> values;
     std::istringstream rows(summary.out);
     for (std::string row; std::getline(rows, row);) values.push_back(std::atof(row.substr(row.find('\t') + 1).c_str()));
-    ASSERT_EQ(values.size(), 10u);  // the six numbers, then the Auger, photon and coverage rows
+    ASSERT_EQ(values.size(), 13u);  // the six numbers, then the Auger, photon, coverage and evaluation rows
     const double meanMeV = values[5] / values[4] / 1000.0;  // energy per decay / electrons per decay
 
     const Outcome o = runProgram(folder, "--nuclide 137-Cs --export mcpl -o cs137.mcpl -n 200000 --seed 1");

@@ -166,7 +166,7 @@ TEST_F(Menus, ResultsPanelAndCopyOfTheNumbers)
     ASSERT_TRUE(form->action("actionCopyNumbers")->isEnabled());
     form->action("actionCopyNumbers")->trigger();
     const QString copied = QApplication::clipboard()->text();
-    EXPECT_TRUE(copied.startsWith("核種\t137-Cs\nβ線エネルギー / 崩壊 (keV)\t")) << copied.toStdString();
+    EXPECT_TRUE(copied.startsWith("核種\t137-Cs\nβ線エネルギー / 崩壊 (keV, 計算値)\t")) << copied.toStdString();
     EXPECT_TRUE(copied.contains("\n電子数 / 崩壊\t1.092\n")) << copied.toStdString();
 
     QTest::mouseClick(form->statusText(), Qt::LeftButton);
@@ -441,7 +441,7 @@ TEST_F(Menus, SpectrumExportWritesTheChosenFormat)
     ASSERT_TRUE(table.open(QIODevice::ReadOnly));
     const QByteArray head = table.readAll();
     EXPECT_TRUE(head.contains("data: input sheet, result file 137-Cs.csv"));
-    EXPECT_TRUE(head.contains("514 keV, 0.944, 1U (table)")) << "the file's rows, with the solver's shape";
+    EXPECT_TRUE(head.contains("514 keV, 0.944, 1U (evaluated type: ENSDF 137-Cs)")) << "the file's rows, with the solver's shape";
     QFile particles(path("cs.mcpl"));
     ASSERT_TRUE(particles.open(QIODevice::ReadOnly));
     EXPECT_TRUE(particles.readAll().contains("particles: 1000000 drawn with seed 1")) << "the window's default";

@@ -97,10 +97,12 @@ TEST(DecayNumbers, CopyIsSixLabelledRowsThenTheBranchTable)
     constexpr int n = kDecayNumberRowCount;
     ASSERT_GE(lines.size(), n + 4);
     // The six numbers in their places, then those of the whole decay after them.
-    const QStringList labels = {"核種", "β線エネルギー / 崩壊 (keV)", "β線平均エネルギー (keV)",
+    const QStringList labels = {"核種", "β線エネルギー / 崩壊 (keV, 計算値)", "β線平均エネルギー (keV, 計算値)",
                                 "内部転換電子エネルギー / 崩壊 (keV)", "電子数 / 崩壊", "全電子エネルギー / 崩壊 (keV)",
                                 "オージェ電子数 / 崩壊", "オージェ電子エネルギー / 崩壊 (keV)",
-                                "X線・γ線エネルギー / 崩壊 (keV)", "データが扱う崩壊の割合 (%)"};
+                                "X線・γ線エネルギー / 崩壊 (keV)", "データが扱う崩壊の割合 (%)",
+                                "β線エネルギー / 崩壊 (keV, 評価済み ENSDF)", "計算値と評価済みの差 (%)", "差の理由"};
+    ASSERT_EQ(labels.size(), n);
     const DecaySummary& s = report.summary;
     const double values[] = {0.0, s.betaEnergyKeVPerDecay, s.meanPerBetaKeV, s.conversionEnergyKeVPerDecay,
                              s.particlesPerDecay, s.energyKeVPerDecay, 0.0, 0.0, 0.0, 100.0};
@@ -110,6 +112,8 @@ TEST(DecayNumbers, CopyIsSixLabelledRowsThenTheBranchTable)
         EXPECT_EQ(cells[0], labels[row]);
         if (row == 0)
             EXPECT_EQ(cells[1], "137-Cs");
+        else if (row >= 10)
+            EXPECT_EQ(cells[1], "—") << "a typed sheet has no evaluation to set beside it";
         else
             EXPECT_NEAR(cells[1].toDouble(), values[row], 1e-5 * std::abs(values[row]) + 1e-9) << labels[row].toStdString();
     }
@@ -125,7 +129,7 @@ TEST(DecayNumbers, CopyIsSixLabelledRowsThenTheBranchTable)
     // β+: the continuum's particles are positrons, and the labels say so.
     const DecayReport f18 = testing::reportOfSheet("18-F", {{9, 8, 18}, {{0.6335, 96.73}}, {}});
     EXPECT_EQ(decayNumberRows(f18)[4].label, "陽電子・電子数 / 崩壊");
-    EXPECT_EQ(decayNumberRows(f18)[1].label, "β+線エネルギー / 崩壊 (keV)");
+    EXPECT_EQ(decayNumberRows(f18)[1].label, "β+線エネルギー / 崩壊 (keV, 計算値)");
 }
 
 }  // namespace
