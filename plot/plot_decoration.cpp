@@ -50,6 +50,9 @@ void drawSigmaBand(PlotCanvas& canvas, const CurveSamples& curve, PlotScale scal
         upper.clear();
         lower.clear();
     };
+    // The curve's clip, and no higher than the frame: a band above the largest value would run
+    // into the title.
+    canvas.setClip(0.0f, 0.0f, static_cast<float>(PlotCanvas::kRight), kFrameTop);
     for (std::size_t i = begin; i < end; ++i) {
         const double value = curve.value[i];
         const double sigma = curve.sigma[i];
@@ -63,6 +66,7 @@ void drawSigmaBand(PlotCanvas& canvas, const CurveSamples& curve, PlotScale scal
         lower.insert(lower.end(), {x, y(value - spread)});
     }
     fill();
+    canvas.clearClip();
 }
 
 void drawHorizontalGrid(PlotCanvas& canvas, PlotScale scale, int logDecades)

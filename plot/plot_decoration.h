@@ -34,8 +34,8 @@ void drawHorizontalGrid(PlotCanvas& canvas, PlotScale scale, int logDecades);
 void clipToFrame(PlotCanvas& canvas);
 // The shaded band value × (1 ± σ) of the curve's samples [begin, end) at their places, one polygon a
 // run of samples whose σ is known, on the scale the curve is drawn on (the logarithmic one puts what
-// falls below its floor on the energy axis, as the curve's values there); clipped to the frame as
-// the curve is. Drawn before the grid and the curve, which stay visible over it.
+// falls below its floor on the energy axis, as the curve's values there); clipped as the curve is
+// and at the frame's top. Drawn before the grid and the curve, which stay visible over it.
 void drawSigmaBand(PlotCanvas& canvas, const CurveSamples& curve, PlotScale scale, int logDecades, std::size_t begin,
                    std::size_t end);
 // Wipes the run of the curve along the baseline to the right of the frame.

@@ -66,11 +66,7 @@ PlotStatus plotSpectrum(PlotContext& context, PlotScale scale)
 
     const std::vector<double>* band = view.sigmaBand && context.sigmaBand ? context.sigmaBand() : nullptr;
     const CurveSamples curve = curveSamples(state, view.xPerKeV, axisMaximumMeV, context.fineSpectrum, band);
-    if (!curve.sigma.empty()) {
-        clipToFrame(canvas);
-        drawSigmaBand(canvas, curve, scale, view.logDecades, 0, curve.x.size());
-        canvas.clearClip();
-    }
+    if (!curve.sigma.empty()) drawSigmaBand(canvas, curve, scale, view.logDecades, 0, curve.x.size());
     canvas.setLineWidth(kGridWidthPx);
     drawVerticalGrid(canvas, false, view.xPerKeV);
     drawHorizontalGrid(canvas, scale, view.logDecades);

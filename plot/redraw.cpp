@@ -84,9 +84,7 @@ bool drawAll(RedrawContext& context)
     if (!curve.sigma.empty() && !curve.value.empty()) {
         const auto [begin, end] = scale == PlotScale::Logarithmic ? logCurveRun(curve, view.logDecades)
                                                                   : std::pair<std::size_t, std::size_t>{0, linearCurveEnd(curve)};
-        clipToFrame(canvas);
         drawSigmaBand(canvas, curve, scale, view.logDecades, begin, end);
-        canvas.clearClip();
     }
     canvas.setLineWidth(kGridWidthPx);
     // One step in: the redraw has never drawn the line at zero energy.
