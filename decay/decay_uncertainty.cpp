@@ -220,33 +220,38 @@ struct Effect {
 class Propagation {
 public:
     Propagation(const Channels& channels, std::size_t bins, double betaN, double betaE)
-        : channels_(channels), var_(channels.size(), 0.0), known_(channels.size(), 0), unknown_(channels.size(), 0),
-          binVar_(bins, 0.0), betaN_(betaN), betaE_(betaE) {}
+        : channels_(channels), var_(channels.size(), 0.0), unknown_(channels.size(), 0), binVar_(bins, 0.0),
+          binUnknown_(bins, 0), betaN_(betaN), betaE_(betaE) {}
 
     Effect effect() const { return Effect(channels_.size(), binVar_.size()); }
 
     // An input of known 1σ (already in the effect), independent of every other.
     void known(Effect e) {
         derive(e);
-        for (std::size_t c = 0; c < var_.size(); ++c) {
-            var_[c] += e.scalar[c] * e.scalar[c];
-            known_[c] = known_[c] || e.touches[c];
-        }
+        for (std::size_t c = 0; c < var_.size(); ++c) var_[c] += e.scalar[c] * e.scalar[c];
         for (std::size_t j = 0; j < binVar_.size(); ++j) binVar_[j] += e.bins[j] * e.bins[j];
     }
-    // An input whose uncertainty the data does not give: the outputs it reaches are incomplete.
+    // An input whose uncertainty the data do not give (its effect as if of 1σ = 1, for where it
+    // reaches): the outputs it reaches are incomplete.
     void unknown(Effect e) {
         derive(e);
         for (std::size_t c = 0; c < unknown_.size(); ++c) unknown_[c] = unknown_[c] || e.touches[c];
+        for (std::size_t j = 0; j < binUnknown_.size(); ++j) binUnknown_[j] = binUnknown_[j] || e.bins[j] != 0.0;
     }
 
+    // Where only inputs of no given uncertainty move a number (those known moving it not at all),
+    // there is no uncertainty to give, rather than a ±0 that would claim it exact. A sum that
+    // overflowed is none either (never the case with the data's finite inputs).
     Sigma sigma(std::size_t channel) const {
-        if (!known_[channel] && !unknown_[channel]) return {0.0, true};  // nothing uncertain reaches it
-        // A sum that overflowed is no uncertainty to report (never the case with the data's finite inputs).
-        if (!known_[channel] || !std::isfinite(var_[channel])) return {kUnknownSigma, false};
-        return {std::sqrt(var_[channel]), !unknown_[channel]};
+        const double var = var_[channel];
+        if ((unknown_[channel] && var == 0.0) || !std::isfinite(var)) return {kUnknownSigma, false};
+        return {std::sqrt(var), !unknown_[channel]};
     }
-    double binVariance(std::size_t j) const { return binVar_[j]; }
+    double binSigma(std::size_t j) const {
+        const double var = binVar_[j];
+        if ((binUnknown_[j] && var == 0.0) || !std::isfinite(var)) return kUnknownSigma;
+        return std::sqrt(var);
+    }
 
 private:
     // The sums users quote, input by input: a ratio is linearised about the nominal numbers.
@@ -269,8 +274,9 @@ private:
 
     Channels channels_;
     std::vector<double> var_;
-    std::vector<char> known_, unknown_;
+    std::vector<char> unknown_;
     std::vector<double> binVar_;
+    std::vector<char> binUnknown_;
     double betaN_, betaE_;
 };
 
@@ -357,7 +363,6 @@ Propagated propagate(const DecayModel& decay, const Grid& grid, bool linesInBins
     }
 
     Propagation prop(ch, bins, betaN, betaE);
-    std::vector<char> binTouched(bins, 0), binKnown(bins, 0);
     const auto sets = decay.normalisations.size();
     const auto inSet = [&](int n) { return n >= 0 && static_cast<std::size_t>(n) < sets; };
     // Inputs that move rows together: each data set's normalisation (NB, NR, BR) and the Q of its
@@ -386,7 +391,6 @@ Propagated propagate(const DecayModel& decay, const Grid& grid, bool linesInBins
         const Response& r0 = *nominal[i];
         const double perDecay = b.ratioPercent / 100.0;
         const double endpointKeV = shiftedDecimal(b.endpointMeV, 3);
-        for (std::size_t j = 0; j < std::min(bins, r0.fraction.size()); ++j) binTouched[j] = binKnown[j] = 1;
 
         // How the branch's particles enter the outputs, for the inputs that scale them.
         const auto scaled = [&](Effect& e, double particles) {
@@ -493,17 +497,10 @@ Propagated propagate(const DecayModel& decay, const Grid& grid, bool linesInBins
             prop.known(std::move(own));
         else
             prop.unknown(std::move(own));
-        bool anyKnown = ownKnown;
         if (inSet(line.normalisation)) {
             const auto n = static_cast<std::size_t>(line.normalisation);
             scaled(lineNorm[n], perDecay);
             scaled(modeNorm[n], perDecay);
-            const Normalisation& norm = decay.normalisations[n];
-            anyKnown = anyKnown || isKnown(norm.linesRelSigma) || isKnown(norm.modeRelSigma);
-        }
-        if (inBins) {
-            binTouched[point] = 1;
-            binKnown[point] = binKnown[point] || anyKnown;
         }
     }
 
@@ -528,12 +525,8 @@ Propagated propagate(const DecayModel& decay, const Grid& grid, bool linesInBins
 
     result.scalar.reserve(ch.size());
     for (std::size_t c = 0; c < ch.size(); ++c) result.scalar.push_back(prop.sigma(c));
-    result.bins.assign(bins, 0.0);
-    for (std::size_t j = 0; j < bins; ++j) {
-        if (!binTouched[j]) continue;
-        const double variance = prop.binVariance(j);
-        result.bins[j] = binKnown[j] && std::isfinite(variance) ? std::sqrt(variance) : kUnknownSigma;
-    }
+    result.bins.reserve(bins);
+    for (std::size_t j = 0; j < bins; ++j) result.bins.push_back(prop.binSigma(j));
     return result;
 }
 

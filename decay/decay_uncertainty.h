@@ -15,9 +15,10 @@
 // C++ for the results panel, its copy, --summary, the graph's band and the export files alike.
 namespace kestrel {
 
-// One number's 1σ. `value` NaN: none of the number's inputs has a known uncertainty, so there is no
-// uncertainty to give (never ±0); `complete` false: some have none, and `value` is of the others.
-// A number without any uncertain input (no γ line, hence 0 γ rays a decay) has value 0, complete.
+// One number's 1σ. `value` NaN: the inputs that move the number have no uncertainty in the data
+// (or only those do that have one of 0), so there is none to give, never ±0; `complete` false: some
+// of its inputs have none, and `value` is of the others. A number without any uncertain input (no
+// γ line, hence 0 γ rays a decay) has value 0, complete.
 struct Sigma {
     double value = kUnknownSigma;
     bool complete = true;
@@ -46,13 +47,13 @@ struct DecaySigmas {
 DecaySigmas decaySigmas(const DecayModel& decay);
 
 // The 1σ of each of computeSpectrum's kPointCount points (electrons per MeV per decay, the lines
-// with their points), NaN where no input of the point has a known uncertainty; 0 where nothing is
+// with their points), NaN where the point has none to give (as a Sigma's value); 0 where nothing is
 // emitted. The graph's band.
 std::vector<double> pointSigmas(const DecayModel& decay);
 
 // The 1σ of the β particles per decay in each bin [edgesKeV[i], edgesKeV[i + 1]) (the export files'
-// grid: binnedSpectrum's, or any increasing edges from 0), NaN where no input of the bin has a known
-// uncertainty, 0 where no branch reaches.
+// grid: binnedSpectrum's, or any increasing edges from 0), NaN where the bin has none to give, 0
+// where no branch reaches.
 std::vector<double> binSigmas(const DecayModel& decay, const std::vector<double>& edgesKeV);
 
 // One line for an export file's head (English, as the heads are): where binSigmas comes from and

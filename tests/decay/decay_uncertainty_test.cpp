@@ -261,6 +261,16 @@ TEST(DecayUncertainty, UnknownInputsGiveNoUncertainty)
     const Sigma gamma = s.linesPerDecay[static_cast<std::size_t>(LineKind::Gamma)];
     EXPECT_TRUE(gamma.value == 0.0 && gamma.complete) << "no γ line: 0 γ rays, exactly";
 
+    // A normalisation known to be exact does not make a line's unknown intensity known (137-Cs's
+    // conversion lines: the data give no σ of their coefficients).
+    DecayModel exact = typed;
+    exact.normalisations = {{0.0, 0.0, 0.0}};
+    exact.lines[0].normalisation = 0;
+    const DecaySigmas e = decaySigmas(exact);
+    EXPECT_FALSE(e.conversionEnergyKeVPerDecay.known());
+    const double underTheLine = pointSigmas(exact)[static_cast<std::size_t>(conversionPointIndex(0.62422))];
+    EXPECT_TRUE(std::isfinite(underTheLine) && underTheLine > 0.0) << "the 1176 keV branch's part there stays";
+
     // One row's σ known, the other's not: a value, incomplete.
     typed.branches[0].ratioSigmaPercent = 0.2;
     const Sigma part = decaySigmas(typed).betaParticlesPerDecay;
