@@ -38,7 +38,7 @@ Grid pointGrid() {
 }
 
 // The export files' bins, integrated as binnedSpectrum integrates them.
-constexpr int kNodesPerExportBin = 8;
+constexpr int kNodesPerExportBin = 4;
 Grid binGrid(const std::vector<double>& edges) {
     Grid g;
     g.edges = edges;
@@ -82,6 +82,53 @@ class NucleusNodes {
 public:
     NucleusNodes(const NuclearConstants& nc, const Grid& grid, double largestEndpointKeV, const FactorNeeds& needs)
         : nc_(nc), grid_(grid), unique_(nc_, needs.maxL) {
+        placeNodes(largestEndpointKeV);
+        columns_ = nodeColumns(nc_, unique_, nodes_, needs.momentum);
+    }
+    // The same nucleus as another treatment of its atom computes it (the other exchange or screening):
+    // the two differ only in the energy terms' atomic factors, so that each node's value of any
+    // branch is the computed treatment's times the ratio of the two there. (The shape factors'
+    // λ_k do not depend on the atom: the ratio needs the plain columns only.)
+    NucleusNodes(const NuclearConstants& nc, const NucleusNodes& computed, const FactorNeeds& needs)
+        : nc_(nc), grid_(computed.grid_), unique_(nc_, needs.maxL) {
+        placeNodes(computed.grid_.edges[computed.built_ - 1]);
+        const NodeColumns own = nodeColumns(nc_, UniqueShapeConstants(nc_, 1), nodes_, false);
+        ratio_.resize(own.base.size());
+        for (std::size_t i = 0; i < ratio_.size(); ++i) {
+            const double base = computed.columns_.base[i];
+            ratio_[i] = base > 0.0 ? own.base[i] / base : 0.0;
+        }
+    }
+    NucleusNodes(const NucleusNodes&) = delete;
+    NucleusNodes& operator=(const NucleusNodes&) = delete;
+
+    // A branch's shares and mean. False when the shape gives no particles (as the solver then adds
+    // nothing). The node values stay for responseAs.
+    bool response(double endpointKeV, BetaShape shapeKind, const std::optional<MeasuredShapeFactor>& factor,
+                  Response& out) const {
+        if (!(endpointKeV > 0.0)) return false;
+        const BranchShape shape = makeBranchShape(nc_, endpointKeV, shapeKind, &unique_, factor);
+        const std::size_t full = fullBins(endpointKeV);
+        const std::size_t count = firstNode_[full];
+        weightedShapeValues(nc_, shape, columns_, count, values_);
+        applyShapeFactor(shape, columns_, count, values_);
+        return finish(shape, endpointKeV, full, values_, out);
+    }
+    // The branch of the computed treatment's last response, as this treatment computes it.
+    bool responseAs(const NucleusNodes& computed, double endpointKeV, BetaShape shapeKind,
+                    const std::optional<MeasuredShapeFactor>& factor, Response& out) const {
+        if (!(endpointKeV > 0.0)) return false;
+        const BranchShape shape = makeBranchShape(nc_, endpointKeV, shapeKind, &unique_, factor);
+        const std::size_t full = fullBins(endpointKeV);
+        const std::size_t count = firstNode_[full];
+        if (values_.size() < count) values_.resize(count);
+        for (std::size_t i = 0; i < count; ++i) values_[i] = computed.values_[i] * ratio_[i];
+        return finish(shape, endpointKeV, full, values_, out);
+    }
+
+private:
+    // The nodes of every bin below the largest end point, and of the one it cuts.
+    void placeNodes(double largestEndpointKeV) {
         const auto& e = grid_.edges;
         // Every bin below the largest end point, and the one it cuts.
         const auto above = std::upper_bound(e.begin() + 1, e.end(), largestEndpointKeV);
@@ -97,56 +144,71 @@ public:
             }
         }
         firstNode_.push_back(nodes_.size());
-        columns_ = nodeColumns(nc_, unique_, nodes_, needs.momentum);
+        kinetic_.reserve(nodes_.size());
+        for (const QuadratureNode& node : nodes_) kinetic_.push_back(node.kineticKeV);
     }
-    NucleusNodes(const NucleusNodes&) = delete;
-    NucleusNodes& operator=(const NucleusNodes&) = delete;
 
-    // False when the shape gives no particles (as the solver then adds nothing).
-    bool response(double endpointKeV, BetaShape shapeKind, const std::optional<MeasuredShapeFactor>& factor,
-                  Response& out) const {
-        if (!(endpointKeV > 0.0)) return false;
-        const BranchShape shape = makeBranchShape(nc_, endpointKeV, shapeKind, &unique_, factor);
+    // Bins wholly below the end point: their nodes all lie below it, so the branch loop applies.
+    std::size_t fullBins(double endpointKeV) const {
         const auto& e = grid_.edges;
-        // Bins wholly below the end point: their nodes all lie below it, so the branch loop applies.
-        const std::size_t full = static_cast<std::size_t>(
+        return static_cast<std::size_t>(
             std::upper_bound(e.begin() + 1, e.begin() + 1 + static_cast<std::ptrdiff_t>(built_), endpointKeV) -
             (e.begin() + 1));
-        const std::size_t count = firstNode_[full];
-        weightedShapeValues(nc_, shape, columns_, count, values_);
-        applyShapeFactor(shape, columns_, count, values_);
-        const bool cut = endpointKeV > e[full] && full < grid_.bins();
-        out.fraction.assign(full + (cut ? 1 : 0), 0.0);
+    }
+
+    // The values' sum in each of the first `full` bins, and the sums of all of them and of their
+    // energy moment: the loop every response runs over its nodes, so kept free of anything that
+    // would hold its sums in memory, the moment's in four partial sums.
+    std::pair<double, double> fullBinSums(const std::vector<double>& values, std::size_t full,
+                                          std::vector<double>& fraction) const {
         double total = 0.0;
-        double energy = 0.0;
         for (std::size_t bin = 0; bin < full; ++bin) {
             double sum = 0.0;
-            for (std::size_t i = firstNode_[bin]; i < firstNode_[bin + 1]; ++i) {
-                sum += values_[i];
-                energy += values_[i] * nodes_[i].kineticKeV;
-            }
-            out.fraction[bin] = sum;
+            for (std::size_t i = firstNode_[bin]; i < firstNode_[bin + 1]; ++i) sum += values[i];
+            fraction[bin] = sum;
             total += sum;
         }
+        const std::size_t count = firstNode_[full];
+        const double* v = values.data();
+        const double* t = kinetic_.data();
+        std::array<double, 4> moment{};
+        std::size_t i = 0;
+        for (; i + 4 <= count; i += 4)
+            for (std::size_t k = 0; k < 4; ++k) moment[k] += v[i + k] * t[i + k];
+        for (; i < count; ++i) moment[0] += v[i] * t[i];
+        return {total, (moment[0] + moment[1]) + (moment[2] + moment[3])};
+    }
+
+    // The shape's integral and energy moment over nodes of no bin's columns, at each energy apart.
+    std::pair<double, double> integrate(const BranchShape& shape, const std::vector<QuadratureNode>& nodes) const {
+        double sum = 0.0;
+        double moment = 0.0;
+        for (const QuadratureNode& node : nodes) {
+            const double value = node.weightKeV * shapeAtKeV(nc_, shape, node.kineticKeV);
+            sum += value;
+            moment += value * node.kineticKeV;
+        }
+        return {sum, moment};
+    }
+
+    bool finish(const BranchShape& shape, double endpointKeV, std::size_t full, const std::vector<double>& values,
+                Response& out) const {
+        const auto& e = grid_.edges;
+        const bool cut = endpointKeV > e[full] && full < grid_.bins();
+        out.fraction.assign(full + (cut ? 1 : 0), 0.0);
+        auto [total, energy] = fullBinSums(values, full, out.fraction);
         // The rest up to the end point: the bin it cuts, and beyond the grid's last edge (in the
         // branch's whole, in no bin).
-        const auto integrate = [&](const std::vector<QuadratureNode>& nodes) {
-            double sum = 0.0;
-            for (const QuadratureNode& node : nodes) {
-                const double value = node.weightKeV * shapeAtKeV(nc_, shape, node.kineticKeV);
-                sum += value;
-                energy += value * node.kineticKeV;
-            }
-            total += sum;
-            return sum;
-        };
         if (cut) {
             std::vector<QuadratureNode> nodes;
             if (full == 0)
                 nodes = nodesTowardsZero(endpointKeV);
             else
                 addGaussPanel(e[full], std::min(endpointKeV, e[full + 1]), kPanelNodes, nodes);
-            out.fraction[full] = integrate(nodes);
+            const auto [sum, moment] = integrate(shape, nodes);
+            out.fraction[full] = sum;
+            total += sum;
+            energy += moment;
         }
         if (endpointKeV > e.back()) {
             std::vector<QuadratureNode> nodes;
@@ -155,7 +217,9 @@ public:
             for (int p = 0; p < kPanels; ++p)
                 addGaussPanel(from + (endpointKeV - from) * p / kPanels, from + (endpointKeV - from) * (p + 1) / kPanels,
                               kPanelNodes, nodes);
-            integrate(nodes);
+            const auto [sum, moment] = integrate(shape, nodes);
+            total += sum;
+            energy += moment;
         }
         if (!(total > 0.0) || !std::isfinite(total) || !std::isfinite(energy)) return false;
         for (double& f : out.fraction) f /= total;
@@ -163,14 +227,15 @@ public:
         return true;
     }
 
-private:
     NuclearConstants nc_;
     const Grid& grid_;
     UniqueShapeConstants unique_;
     std::size_t built_ = 0;
     std::vector<QuadratureNode> nodes_;
+    std::vector<double> kinetic_;  // the nodes' energies, as one column
     std::vector<std::size_t> firstNode_;
-    NodeColumns columns_;
+    NodeColumns columns_;  // the computed treatment's; another's keeps only its ratio
+    std::vector<double> ratio_;  // another treatment's: its energy terms over the computed one's
     mutable std::vector<double> values_;
 };
 
@@ -343,23 +408,31 @@ Propagated propagate(const DecayModel& decay, const Grid& grid, bool linesInBins
         nuclei[n].nominal = std::make_unique<NucleusNodes>(nc, grid, largest, needs);
         const NuclearConstants other = makeNuclearConstants(nuclei[n].transition, !exchange);
         if (nc.hasExchange || other.hasExchange)
-            nuclei[n].otherExchange = std::make_unique<NucleusNodes>(other, grid, largest, needs);
-        nuclei[n].otherScreening = std::make_unique<NucleusNodes>(withOtherScreening(nc), grid, largest, needs);
+            nuclei[n].otherExchange = std::make_unique<NucleusNodes>(other, *nuclei[n].nominal, needs);
+        nuclei[n].otherScreening = std::make_unique<NucleusNodes>(withOtherScreening(nc), *nuclei[n].nominal, needs);
     }
 
-    // Each branch's nominal share, for the sums and the inputs that scale it.
-    std::vector<std::optional<Response>> nominal(branchCount);
+    // Each branch's nominal share, for the sums and the inputs that scale it, and as the other two
+    // treatments give it (from the nominal node values, so right after them).
+    std::vector<std::optional<Response>> nominal(branchCount), otherExchange(branchCount), otherScreening(branchCount);
     double betaN = 0.0;
     double betaE = 0.0;
     for (std::size_t i = 0; i < branchCount; ++i) {
         const BetaBranch& b = scheme.branches[i];
         if (!contributes(b)) continue;
+        const Nucleus& nucleus = nuclei[nucleusIndex[i]];
+        const double endpointKeV = shiftedDecimal(b.endpointMeV, 3);
         Response r;
-        if (!nuclei[nucleusIndex[i]].nominal->response(shiftedDecimal(b.endpointMeV, 3), b.shape, b.measured, r))
-            continue;
+        if (!nucleus.nominal->response(endpointKeV, b.shape, b.measured, r)) continue;
         betaN += b.ratioPercent / 100.0;
         betaE += b.ratioPercent / 100.0 * r.meanKeV;
         nominal[i] = std::move(r);
+        Response other;
+        if (nucleus.otherExchange &&
+            nucleus.otherExchange->responseAs(*nucleus.nominal, endpointKeV, b.shape, b.measured, other))
+            otherExchange[i] = std::move(other);
+        if (nucleus.otherScreening->responseAs(*nucleus.nominal, endpointKeV, b.shape, b.measured, other))
+            otherScreening[i] = std::move(other);
     }
 
     Propagation prop(ch, bins, betaN, betaE);
@@ -415,11 +488,13 @@ Propagated propagate(const DecayModel& decay, const Grid& grid, bool linesInBins
         const auto moved = [&](Effect& e, const Response& r, double scale) {
             e.add(ch.mean(i), scale * (r.meanKeV - r0.meanKeV));
             e.add(ch.betaE(), scale * perDecay * (r.meanKeV - r0.meanKeV));
-            std::vector<double> shift(std::max(r.fraction.size(), r0.fraction.size()), 0.0);
-            for (std::size_t j = 0; j < shift.size(); ++j)
-                shift[j] = (j < r.fraction.size() ? r.fraction[j] : 0.0) - (j < r0.fraction.size() ? r0.fraction[j] : 0.0);
-            e.addBins(shift, scale * perDecay);
+            e.addBins(r.fraction, scale * perDecay);
+            e.addBins(r0.fraction, -scale * perDecay);
         };
+
+        // The model: every branch moves with the same treatment (one input for the whole decay).
+        if (otherExchange[i]) moved(modelExchange, *otherExchange[i], kExchangeModelShare);
+        if (otherScreening[i]) moved(modelScreening, *otherScreening[i], kScreeningModelShare);
 
         // The end point: the secant over one σ below it (below, so that it stays on the grid).
         const double endpointSigma = isKnown(row.endpointSigmaMeV) ? shiftedDecimal(row.endpointSigmaMeV, 3) : kUnknownSigma;
@@ -472,12 +547,6 @@ Propagated propagate(const DecayModel& decay, const Grid& grid, bool linesInBins
             }
         }
 
-        // The model: every branch moves with the same treatment (one input for the whole decay).
-        Response alternative;
-        if (nucleus.otherExchange && nucleus.otherExchange->response(endpointKeV, b.shape, b.measured, alternative))
-            moved(modelExchange, alternative, kExchangeModelShare);
-        if (nucleus.otherScreening->response(endpointKeV, b.shape, b.measured, alternative))
-            moved(modelScreening, alternative, kScreeningModelShare);
     }
 
     for (const DecayLine& line : decay.lines) {
