@@ -366,6 +366,17 @@ std::array<double*, 9> coefficientsOf(MeasuredShapeFactor& f) {
 
 bool contributes(const BetaBranch& b) { return b.endpointMeV > 0.0 && b.ratioPercent != 0.0; }
 
+// An end point's 1σ in keV, as far as a linear propagation can carry it: NaN where the data give none
+// and where it exceeds a quarter of the end point (Q values from systematics far from stability,
+// 173-Hf's 450 ± 1600 keV), where the spectrum is no longer near linear in it and a secant would say
+// nothing true.
+constexpr double kLargestEndpointShare = 0.25;
+double propagatedEndpointSigmaKeV(const DecayBranch& b) {
+    if (!isKnown(b.endpointSigmaMeV)) return kUnknownSigma;
+    const double sigma = shiftedDecimal(b.endpointSigmaMeV, 3);
+    return sigma <= kLargestEndpointShare * shiftedDecimal(b.endpointMeV, 3) ? sigma : kUnknownSigma;
+}
+
 // The computing of one nucleus: its treatment, and the two others the model term compares it with.
 struct Nucleus {
     Transition transition;
@@ -450,9 +461,9 @@ Propagated propagate(const DecayModel& decay, const Grid& grid, bool linesInBins
     std::vector<double> sharedEndpointSigma(sets, kUnknownSigma);
     for (std::size_t i = 0; i < branchCount; ++i) {
         const DecayBranch& b = decay.branches[i];
-        if (!nominal[i] || !inSet(b.normalisation) || !isKnown(b.endpointSigmaMeV)) continue;
+        const double keV = propagatedEndpointSigmaKeV(b);
+        if (!nominal[i] || !inSet(b.normalisation) || !isKnown(keV)) continue;
         double& shared = sharedEndpointSigma[static_cast<std::size_t>(b.normalisation)];
-        const double keV = shiftedDecimal(b.endpointSigmaMeV, 3);
         shared = isKnown(shared) ? std::min(shared, keV) : keV;
     }
 
@@ -497,15 +508,24 @@ Propagated propagate(const DecayModel& decay, const Grid& grid, bool linesInBins
         if (otherScreening[i]) moved(modelScreening, *otherScreening[i], kScreeningModelShare);
 
         // The end point: the secant over one σ below it (below, so that it stays on the grid).
-        const double endpointSigma = isKnown(row.endpointSigmaMeV) ? shiftedDecimal(row.endpointSigmaMeV, 3) : kUnknownSigma;
+        const double endpointSigma = propagatedEndpointSigmaKeV(row);
         if (!isKnown(endpointSigma)) {
+            // The end point's own σ where the data give one too wide to carry on: the spectrum and
+            // the means it moves have none from it.
+            if (isKnown(row.endpointSigmaMeV)) {
+                Effect given = prop.effect();
+                given.add(ch.endpoint(i), shiftedDecimal(row.endpointSigmaMeV, 3));
+                prop.known(std::move(given));
+            }
             Effect e = prop.effect();
             e.reach(ch.endpoint(i));
             e.reach(ch.mean(i));
             e.reach(ch.betaE());
+            if (isKnown(row.endpointSigmaMeV)) e.touches[ch.endpoint(i)] = 0;
+            e.addBins(r0.fraction, perDecay);
             prop.unknown(std::move(e));
         } else if (endpointSigma > 0.0) {
-            const double step = std::min(endpointSigma, 0.5 * endpointKeV);
+            const double step = endpointSigma;
             Response r1;
             Effect perKeV = prop.effect();
             perKeV.add(ch.endpoint(i), 1.0);
@@ -645,13 +665,15 @@ std::vector<double> binSigmas(const DecayModel& decay, const std::vector<double>
 }
 
 std::string binSigmaNote(const DecayModel& decay) {
-    std::size_t branches = 0, endpointsUnknown = 0, ratiosUnknown = 0;
+    std::size_t branches = 0, endpointsUnknown = 0, endpointsWide = 0, ratiosUnknown = 0;
     bool endpoints = false, ratios = false, normalisation = false, normalisationUnknown = false, factors = false;
     for (const DecayBranch& b : decay.branches) {
         if (!(b.endpointMeV > 0.0) || b.ratioPercent == 0.0) continue;
         ++branches;
-        if (isKnown(b.endpointSigmaMeV))
+        if (isKnown(propagatedEndpointSigmaKeV(b)))
             endpoints = true;
+        else if (isKnown(b.endpointSigmaMeV))
+            ++endpointsWide;
         else
             ++endpointsUnknown;
         if (isKnown(b.ratioSigmaPercent))
@@ -675,13 +697,16 @@ std::string binSigmaNote(const DecayModel& decay) {
     std::string note = "bin uncertainty (1 sigma): ";
     if (from.empty()) {
         note += "the shape model alone (half the spread of the exchange and screening treatments); the data give no "
-                "uncertainty of the end points or intensities";
+                "uncertainty of the end points or intensities that a linear propagation can carry";
         return note;
     }
     for (std::size_t i = 0; i < from.size(); ++i) note += (i == 0 ? "" : i + 1 == from.size() ? " and " : ", ") + from[i];
     note += " of the data, and the shape model (half the spread of the exchange and screening treatments)";
     std::vector<std::string> without;
     if (endpointsUnknown > 0) without.push_back(std::to_string(endpointsUnknown) + " end point" + (endpointsUnknown > 1 ? "s" : ""));
+    if (endpointsWide > 0)
+        without.push_back(std::to_string(endpointsWide) + " end point" + (endpointsWide > 1 ? "s" : "") +
+                          " whose sigma exceeds a quarter of it (beyond a linear propagation)");
     if (ratiosUnknown > 0) without.push_back(std::to_string(ratiosUnknown) + " intensit" + (ratiosUnknown > 1 ? "ies" : "y"));
     if (normalisationUnknown) without.push_back("a normalisation");
     if (!without.empty()) {

@@ -271,6 +271,16 @@ TEST(DecayUncertainty, UnknownInputsGiveNoUncertainty)
     const double underTheLine = pointSigmas(exact)[static_cast<std::size_t>(conversionPointIndex(0.62422))];
     EXPECT_TRUE(std::isfinite(underTheLine) && underTheLine > 0.0) << "the 1176 keV branch's part there stays";
 
+    // An end point known to within more than a quarter of itself (173-Hf: 450 ± 1600 keV) is beyond a
+    // linear propagation: its own σ stands, the mean has none from it.
+    const Transition hf{72, 71, 173};
+    const DecaySigmas wide = decaySigmas(decayOf(hf, {branch(hf, 0.449655, 0.005, 1600.0, 0.003)}));
+    const DecaySigmas known = decaySigmas(decayOf(hf, {branch(hf, 0.449655, 0.005, 0.0, 0.003)}));
+    EXPECT_EQ(wide.branchEndpointKeV[0].value, 1600.0);
+    EXPECT_TRUE(wide.branchEndpointKeV[0].complete);
+    EXPECT_EQ(wide.branchMeanKeV[0].value, known.branchMeanKeV[0].value) << "the model's part alone";
+    EXPECT_FALSE(wide.branchMeanKeV[0].complete);
+
     // One row's σ known, the other's not: a value, incomplete.
     typed.branches[0].ratioSigmaPercent = 0.2;
     const Sigma part = decaySigmas(typed).betaParticlesPerDecay;
