@@ -148,6 +148,7 @@ void MainWindow::clearGraph()
     statusLabel->clear();
     showReport(std::nullopt);
     shownFine = {};
+    shownBand = {};
     state.graphTitle.clear();
     state.spectrum.fill(0.0);
     for (QPushButton* b : {redrawButton, saveImageButton}) b->setEnabled(false);

@@ -18,6 +18,7 @@
 #include "library/nuclide_library.h"
 #include "plot/plot_area.h"
 #include "plot/fine_curve.h"
+#include "decay/decay_uncertainty.h"
 #include "plot/plot_routines.h"
 #include "common/program_state.h"
 #include "common/seams.h"
@@ -106,6 +107,7 @@ private slots:
     void exportGraph();
     void exportSpectrumFile();
     void showAbout();
+    void toggleSigmaBand();
 
 private:
     void buildLayout();
@@ -122,6 +124,7 @@ private:
     void deleteSolverInput();
     PlotStatus drawWithScale();
     FineSpectrumGetter fineSpectrum();
+    SigmaBandGetter sigmaBand();
     Sheet readSheet() const { return editor->readSheet(); }
     enum class ResultUse { Display, Load };
     // Reads a saved result into the state and draws it; Load also puts it into the sheet. Warns
@@ -165,6 +168,7 @@ private:
     QString shownReportProblem;  // why a spectrum shown has no numbers
     QString shownResultFile;  // the result file the spectrum shown was read from
     FineSpectrumSource shownFine;  // its decay, for a curve finer than its points (plot/fine_curve.h)
+    PointBandSource shownBand;  // its points' 1σ, for the band (decay/decay_uncertainty.h)
     std::string spectrumExportFormat = "csv";  // the name of the last format chosen, shown first next time
     qsizetype graphExportType = 0;  // the graph export's type last chosen (PNG, larger PNGs, SVG)
     QPointer<LibraryWindow> libraryWindow;

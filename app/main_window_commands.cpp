@@ -73,12 +73,17 @@ std::string MainWindow::comboText() const { return axisMaximumCombo->currentText
 
 PlotStatus MainWindow::drawWithScale()
 {
-    return plot->drawSpectrum(state, services.pump, [this] { return comboText(); }, fineSpectrum());
+    return plot->drawSpectrum(state, services.pump, [this] { return comboText(); }, fineSpectrum(), sigmaBand());
 }
 
 FineSpectrumGetter MainWindow::fineSpectrum()
 {
     return [this] { return shownFine.get(); };
+}
+
+SigmaBandGetter MainWindow::sigmaBand()
+{
+    return [this] { return shownBand.get(); };
 }
 
 bool MainWindow::showResult(const QString& bareName, ResultUse use)
@@ -87,6 +92,7 @@ bool MainWindow::showResult(const QString& bareName, ResultUse use)
     applyToState(read, state);
     // Whatever the drawing meets from now on is this read's spectrum: never a fine curve of another.
     shownFine = {};
+    shownBand = {};
     std::optional<LocalText> reason;
     if (!read.ok()) reason = readFailureReason(read.failure);
     const QString name = nuclideNameFromFileName(bareName);
@@ -97,8 +103,10 @@ bool MainWindow::showResult(const QString& bareName, ResultUse use)
         state.graphTitle = name.toStdString();
         reported = reportResult(name.toStdString(), read, services.programFolder.toStdString());
         // The decay behind the points, for a curve finer than they are over a short axis.
-        if (const auto* report = std::get_if<DecayReport>(&reported))
+        if (const auto* report = std::get_if<DecayReport>(&reported)) {
             shownFine = FineSpectrumSource(electronScheme(report->decay), read.spectrumValues);
+            shownBand = PointBandSource(report->decay, read.spectrumValues);
+        }
         services.pump.processPendingEvents();
         switch (drawWithScale()) {
         case PlotStatus::Ok: break;
@@ -174,7 +182,8 @@ void MainWindow::onLoadClicked()
 
 void MainWindow::onRedrawClicked()
 {
-    if (plot->redraw(state, services.messages, [this] { return comboText(); }, fineSpectrum())) resetButton->setFocus();
+    if (plot->redraw(state, services.messages, [this] { return comboText(); }, fineSpectrum(), sigmaBand()))
+        resetButton->setFocus();
 }
 
 void MainWindow::onNotesClicked()

@@ -101,6 +101,7 @@ void MainWindow::buildMenus()
         {QT_TR_NOOP("編集(&E)"), "actionCopyNumbers", QT_TR_NOOP("数値をコピー(&N)"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
          &MainWindow::saveImageButton, &MainWindow::copyNumbers},
         {QT_TR_NOOP("表示(&V)"), "actionResults", QT_TR_NOOP("計算結果の数値(&R)…"), {}, nullptr, &MainWindow::openResults},
+        {QT_TR_NOOP("表示(&V)"), "actionSigmaBand", QT_TR_NOOP("1σ の帯(&U)"), {}, nullptr, &MainWindow::toggleSigmaBand},
         {QT_TR_NOOP("ヘルプ(&H)"), "actionNotes", QT_TR_NOOP("データ入力に関する注意事項(&N)"), {}, &MainWindow::notesButton, nullptr},
         {QT_TR_NOOP("ヘルプ(&H)"), "actionAbout", QT_TR_NOOP("Kestrel について(&A)"), {}, nullptr, &MainWindow::showAbout},
     };
@@ -127,6 +128,17 @@ void MainWindow::buildMenus()
         }
         if (item.button) new EnabledMirror(this->*item.button, a);
     }
+    // The band is on unless the user turns it off, for as long as the program runs.
+    actions["actionSigmaBand"]->setCheckable(true);
+    actions["actionSigmaBand"]->setChecked(plot->view().sigmaBand);
+}
+
+void MainWindow::toggleSigmaBand()
+{
+    plot->setSigmaBand(actions["actionSigmaBand"]->isChecked());
+    // The graph shown changes at once, drawn again as the redraw draws it.
+    if (plot->view().graphShown && redrawButton->isEnabled())
+        plot->redraw(state, services.messages, [this] { return comboText(); }, fineSpectrum(), sigmaBand());
 }
 
 void MainWindow::buildStatusBar()

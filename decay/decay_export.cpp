@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "decay/decay_uncertainty.h"
 #include "solver/binned_emission.h"
 #include "data/branch_shapes.h"
 #include "solver/beta_emission.h"
@@ -74,6 +75,8 @@ ExportSpectrum exportSpectrumOf(const DecayModel& decay, const std::string& data
         s.edgesKeV = {0.0, top > 0.0 ? top : 1.0};
         s.binPerDecay = {0.0};
     }
+    s.binSigma = binSigmas(decay, s.edgesKeV);
+    s.binSigmaNote = binSigmaNote(decay);
     // The data's own decimals (0.947 + 0.053), not the sum of the bins, which agree with them to
     // about 1e-10 but would read 0.999999999999999.
     for (const ExportBranch& b : s.branches) t.betaPerDecay += b.perDecay;

@@ -18,7 +18,8 @@ namespace kestrel {
 // Branches without a spectrum (no end point, ratio 0) are left out; each branch's mean comes from
 // the bins' own nodes (summariseDecay's mean to about 1e-9, without its separate integration),
 // shapes as "allowed", "1U" … from "table", "file" or "default". `dataSource` says where the rows
-// come from ("ENSDF, NNDC, September 2023, via paceENSDF", "input sheet …").
+// come from ("ENSDF, NNDC, September 2023, via paceENSDF", "input sheet …"). Each bin carries its 1σ
+// (binSigmas of decay_uncertainty.h) and the head's note of where it comes from.
 ExportSpectrum exportSpectrumOf(const DecayModel& decay, const std::string& dataSource);
 
 // The same, refused as every output refuses a decay (decayFault), and with the same words when a

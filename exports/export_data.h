@@ -76,14 +76,19 @@ struct ExportSpectrum {
     // [edgesKeV[i], edgesKeV[i + 1]), the integral over the bin and not a density.
     std::vector<double> edgesKeV;
     std::vector<double> binPerDecay;
+    // The 1σ of each bin's particles per decay, NaN where the data give no uncertainty for it; empty
+    // when the spectrum carries none at all. `binSigmaNote` says where it comes from (one line of a
+    // head, ASCII).
+    std::vector<double> binSigma;
+    std::string binSigmaNote;
     std::vector<ExportLine> lines;
     std::vector<ExportBranch> branches;
     ExportTotals totals;
 };
 
 // Why the spectrum cannot be written, for the user (one sentence); none when every writer can
-// rely on it: edges finite, non-negative and increasing, one value per bin, every number finite
-// and non-negative, line energies and end points above 0 and end points within the grid, each
+// rely on it: edges finite, non-negative and increasing, one value per bin (and none or one 1σ per
+// bin, each NaN or finite and non-negative), every number finite and non-negative, line energies and end points above 0 and end points within the grid, each
 // line of a known kind, the totals agreeing with the bins, lines and branches (relative 1e-6),
 // something to emit, and the texts valid UTF-8 without control characters (a line break in a name
 // would end a comment line of a macro and make the rest a command).

@@ -40,7 +40,7 @@ std::string numberArray(const std::vector<double>& values)
     std::string out = "[";
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (i > 0) out += ", ";
-        out += numberText(values[i]);
+        out += std::isnan(values[i]) ? std::string("null") : numberText(values[i]);
     }
     return out + "]";
 }
@@ -92,7 +92,12 @@ ExportResult jsonExport(const ExportSpectrum& s, const ExportOptions& options)
     out += "  \"continuum\": {\n";
     out += "    \"about\": \"binPerDecay[i]: particles per decay with an energy in [edgesKeV[i], edgesKeV[i+1])\",\n";
     out += "    \"edgesKeV\": " + numberArray(s.edgesKeV) + ",\n";
-    out += "    \"binPerDecay\": " + numberArray(s.binPerDecay) + "\n  },\n";
+    out += "    \"binPerDecay\": " + numberArray(s.binPerDecay) + ",\n";
+    // A bin's 1σ, null where the data give none; null for every bin when the spectrum has none.
+    std::vector<double> sigma = s.binSigma;
+    sigma.resize(s.binPerDecay.size(), std::nan(""));
+    out += "    \"binSigma\": " + numberArray(sigma) + ",\n";
+    out += "    \"sigmaAbout\": " + jsonString(s.binSigmaNote.empty() ? "no uncertainty given" : s.binSigmaNote) + "\n  },\n";
 
     // The totals are for a person to read, as a file's head: eight significant digits.
     const std::pair<const char*, double> totals[] = {
