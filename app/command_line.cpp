@@ -493,7 +493,8 @@ private:
 
     void printSummary(const DecayReport& report)
     {
-        for (const NumberRow& row : decayNumberRows(report)) out_ << row.label << '\t' << row.value << '\n';
+        // A third column, the 1σ, after the two that scripts read.
+        for (const NumberRow& row : decayNumberRows(report)) out_ << numberRowText(row) << '\n';
         out_.flush();
     }
 

@@ -259,7 +259,8 @@ struct Channels {
     std::size_t conversionE() const { return 3 * branches + 12; }
     std::size_t particles() const { return 3 * branches + 13; }
     std::size_t energy() const { return 3 * branches + 14; }
-    std::size_t size() const { return 3 * branches + 15; }
+    std::size_t photonE() const { return 3 * branches + 15; }
+    std::size_t size() const { return 3 * branches + 16; }
 };
 
 // What one input (or inputs that move together) moves at 1σ: every scalar output and every bin.
@@ -337,6 +338,8 @@ private:
         e.scalar[c.energy()] = e.scalar[c.betaE()] + e.scalar[c.conversionE()];
         e.touches[c.particles()] = touched(c.betaN(), c.conversionN());
         e.touches[c.energy()] = touched(c.betaE(), c.conversionE());
+        e.scalar[c.photonE()] = e.scalar[c.lineE(LineKind::XRay)] + e.scalar[c.lineE(LineKind::Gamma)];
+        e.touches[c.photonE()] = touched(c.lineE(LineKind::XRay), c.lineE(LineKind::Gamma));
     }
 
     Channels channels_;
@@ -646,6 +649,7 @@ DecaySigmas decaySigmas(const DecayModel& decay) {
     s.conversionEnergyKeVPerDecay = p.scalar[c.conversionE()];
     s.particlesPerDecay = p.scalar[c.particles()];
     s.energyKeVPerDecay = p.scalar[c.energy()];
+    s.photonEnergyKeVPerDecay = p.scalar[c.photonE()];
     for (LineKind kind : {LineKind::Conversion, LineKind::Auger, LineKind::XRay, LineKind::Gamma}) {
         s.linesPerDecay[static_cast<std::size_t>(kind)] = p.scalar[c.lineN(kind)];
         s.lineEnergyKeVPerDecay[static_cast<std::size_t>(kind)] = p.scalar[c.lineE(kind)];

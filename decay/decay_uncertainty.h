@@ -38,6 +38,8 @@ struct DecaySigmas {
     // As DecaySummary counts them: conversion and Auger electrons, and β particles with them.
     Sigma conversionElectronsPerDecay, conversionEnergyKeVPerDecay;
     Sigma particlesPerDecay, energyKeVPerDecay;
+    // X-rays and γ rays together, their common normalisations counted once.
+    Sigma photonEnergyKeVPerDecay;
     // Each kind's lines alone, the photons' too: particles and energy (keV) per decay.
     LineKindSigmas linesPerDecay, lineEnergyKeVPerDecay;
 };

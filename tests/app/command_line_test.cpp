@@ -259,7 +259,7 @@ TEST(CommandLine, SummaryIsThePanelsRowsAndListTheLibrarysMatches)
         const LibraryDecay decay = libraryDecayFor(library(), dataSet(name), true);
         QString expected;
         for (const NumberRow& row : decayNumberRows(reportOf(recognisedDecay(library(), measuredShapes(), decay))))
-            expected += row.label + '\t' + row.value + '\n';
+            expected += numberRowText(row) + '\n';
         EXPECT_EQ(o.out, expected.toStdString());
     }
     const Outcome list = runInProcess({"--list", "Cs-13"});

@@ -418,7 +418,7 @@ TEST_F(Commands, TheWindowAndTheCommandLineGiveTheSameNumbers)
         ASSERT_EQ(runCommandLine({"kestrel", "--nuclide", name, "--summary"}, programFolder, outStream, errStream), 0)
             << err.toStdString();
         QString window;
-        for (const NumberRow& row : decayNumberRows(*real.results()->report())) window += row.label + '\t' + row.value + '\n';
+        for (const NumberRow& row : decayNumberRows(*real.results()->report())) window += numberRowText(row) + '\n';
         EXPECT_EQ(window.toStdString(), out.toStdString()) << name;
         EXPECT_EQ(real.results()->report()->decay.lines.size(), whole.lines.size()) << name;
         EXPECT_EQ(real.results()->report()->decay.branches.size(), whole.branches.size()) << name;

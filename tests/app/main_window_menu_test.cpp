@@ -168,7 +168,7 @@ TEST_F(Menus, ResultsPanelAndCopyOfTheNumbers)
     form->action("actionCopyNumbers")->trigger();
     const QString copied = QApplication::clipboard()->text();
     EXPECT_TRUE(copied.startsWith("核種\t137-Cs\nβ線エネルギー / 崩壊 (keV, 計算値)\t")) << copied.toStdString();
-    EXPECT_TRUE(copied.contains("\n電子数 / 崩壊\t1.092\n")) << copied.toStdString();
+    EXPECT_TRUE(copied.contains("\n電子数 / 崩壊\t1.092\t")) << copied.toStdString();
 
     QTest::mouseClick(form->statusText(), Qt::LeftButton);
     ResultsPanel* panel = form->results();

@@ -108,7 +108,19 @@ TEST(DecayNumbers, CopyIsSixLabelledRowsThenTheBranchTable)
                              s.particlesPerDecay, s.energyKeVPerDecay, 0.0, 0.0, 0.0, 100.0};
     for (int row = 0; row < n; ++row) {
         const QStringList cells = lines[row].split('\t');
-        ASSERT_EQ(cells.size(), 2) << lines[row].toStdString();
+        // A third column, the 1σ, beside every number (not beside a name, words or a dash).
+        const bool number = row >= 1 && row <= 9;
+        ASSERT_EQ(cells.size(), number ? 3 : 2) << lines[row].toStdString();
+        // A typed sheet's rows carry no uncertainty: the shape model's term is all there is (and
+        // moves only energies), the numbers say so; what nothing uncertain moves is exact.
+        const char* partial = "(一部の入力のみ)";
+        const char* none = "不確かさのデータなし";
+        const char* exact = "±0 (厳密)";
+        const char* sigmas[] = {"", partial, partial, none, none, partial, exact, exact, exact, none};
+        if (number && sigmas[row] == partial)
+            EXPECT_TRUE(cells[2].startsWith("±") && cells[2].endsWith(partial)) << lines[row].toStdString();
+        else if (number)
+            EXPECT_EQ(cells[2], sigmas[row]) << lines[row].toStdString();
         EXPECT_EQ(cells[0], labels[row]);
         if (row == 0)
             EXPECT_EQ(cells[1], "137-Cs");
