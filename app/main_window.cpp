@@ -30,6 +30,7 @@ MainWindow::MainWindow(ProgramState& s, Services svc, QWidget* parent) : QMainWi
     setCentralWidget(client);
     buildLayout();
     buildMenus();
+    buildCalculationMenu();
     buildLanguageMenu();
     buildStatusBar();
     // The bars add to the window; every place in the client area stays as it was.

@@ -108,6 +108,9 @@ private slots:
     void exportSpectrumFile();
     void showAbout();
     void toggleSigmaBand();
+    void chooseMeasuredShapes();
+    void chooseEvaluationShapes();
+    void toggleExchange();
 
 private:
     void buildLayout();
@@ -183,6 +186,12 @@ private:
     // to compute it (on when filled).
     QCheckBox* libraryPartBox = nullptr;
     void showLibraryPart();
+    // The physics the next compute asks for (the calculation menu, remembered in the settings),
+    // named beside the status line when it is not the default.
+    PhysicsChoices physics;
+    QLabel* physicsLabel = nullptr;
+    void buildCalculationMenu();
+    void choosePhysics(PhysicsChoices chosen);
 };
 
 }  // namespace kestrel

@@ -36,8 +36,15 @@ void MainWindow::onComputeClicked()
     const Sheet sheet = readSheet();
     // The library's part goes along unless its box says not to; the sheet alone is then computed as typed.
     const bool withPart = libraryPart && (libraryPartBox->isHidden() || libraryPartBox->isChecked());
-    const std::optional<SheetExtension> extension =
+    std::optional<SheetExtension> extension =
         withPart ? std::optional(libraryExtension(*libraryPart, sheet)) : std::nullopt;
+    // The calculation menu's choices, only where they are not the default: a typed sheet computed
+    // with the defaults writes its file as it always has.
+    if (!physics.isDefault()) {
+        if (!extension) extension.emplace();
+        if (physics.shapes != ShapePolicy::Measured) extension->shapePolicy = physics.shapes;
+        if (!physics.exchange) extension->exchange = false;
+    }
     if (runCompute(sheet, extension ? &*extension : nullptr, state, services.workingFolder, services.programFolder,
                    services.messages, services.pump, services.launcher) != ComputeOutcome::Started)
         return;
