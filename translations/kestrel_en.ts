@@ -1574,10 +1574,6 @@ Looked in: %2 and %3</translation>
         <translation>Decay mode</translation>
     </message>
     <message>
-        <source>平均β線エネルギー</source>
-        <translation>Mean beta energy</translation>
-    </message>
-    <message>
         <source>短寿命の娘核種を含める</source>
         <translation>Include the short-lived daughter</translation>
     </message>
@@ -1652,6 +1648,18 @@ Looked in: %2 and %3</translation>
     <message>
         <source>β＋崩壊 (電子捕獲)</source>
         <translation>β+ decay (electron capture)</translation>
+    </message>
+    <message>
+        <source>平均β線エネルギー / 崩壊 (評価済み ENSDF)</source>
+        <translation>Mean beta energy / decay (evaluated (ENSDF))</translation>
+    </message>
+    <message>
+        <source>計算</source>
+        <translation>Computable</translation>
+    </message>
+    <message>
+        <source>× %1</source>
+        <translation>× %1</translation>
     </message>
 </context>
 <context>

@@ -265,8 +265,13 @@ TEST(CommandLine, SummaryIsThePanelsRowsAndListTheLibrarysMatches)
     const Outcome list = runInProcess({"--list", "Cs-13"});
     ASSERT_EQ(list.status, 0) << list.err;
     EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'),
-              static_cast<long>(searchNuclides(library(), "Cs-13").size()));
-    EXPECT_NE(list.out.find("137-Cs\t30.08 y\tβ−\t187.1 keV\n"), std::string::npos) << list.out;
+              static_cast<long>(searchNuclides(library(), "Cs-13").size()) + 1);
+    // A header that says whose the means are, then the matches; a mark where one cannot be computed.
+    EXPECT_TRUE(list.out.starts_with("核種\t半減期\t崩壊形式\t平均β線エネルギー / 崩壊 (評価済み ENSDF)\t計算\n")) << list.out;
+    EXPECT_NE(list.out.find("137-Cs\t30.08 y\tβ−\t187.1 keV\t\n"), std::string::npos) << list.out;
+    const Outcome light = runInProcess({"--list", "Cs-114"});
+    EXPECT_NE(light.out.find("114-Cs\t0.57 s\tEC/β+\t—\t× このデータにはβ線も"), std::string::npos) << light.out;
+    EXPECT_NE(runInProcess({"--nuclide", "114-Cs", "--mode", "beta+", "--summary"}).status, 0) << "the mark means it";
 
     EXPECT_EQ(runInProcess({"--version"}).out, std::string("Kestrel ") + kKestrelVersion + "\n");
     const Outcome help = runInProcess({"--help"});
