@@ -474,6 +474,41 @@ TEST(CommandLine, McplToolReadsTheCs137List)
     EXPECT_NEAR(atK / 200000.0, share, 5 * std::sqrt(share * (1 - share) / 200000));
 }
 
+// --particles all: a capture-only nuclide's source in a GPS macro and an MCPL file carries its
+// photons (the Te K X-rays, the 35.5 keV gamma ray) as gamma / PDG 22 beside the Auger and
+// conversion electrons, in the shares the head states.
+TEST(CommandLine, ParticlesAllPutsTheLibrarysPhotonsInTheSources)
+{
+    const fs::path folder = freshFolder("cli_photons");
+    const Outcome gps = runProgram(folder, "--nuclide 125-I --export gps --particles all -o i125.mac");
+    ASSERT_EQ(gps.status, 0) << gps.err;
+    const std::string macro = testing::readWholeFile(folder / "i125.mac");
+    EXPECT_NE(macro.find("/gps/particle gamma"), std::string::npos);
+    EXPECT_NE(macro.find("/gps/particle e-"), std::string::npos);
+    EXPECT_NE(macro.find("X-rays (gamma), gamma rays (gamma)"), std::string::npos) << "the head names them";
+
+    if (std::system("command -v mcpltool >/dev/null 2>&1") != 0) GTEST_SKIP() << "mcpltool is not installed";
+    const Outcome mcpl = runProgram(folder, "--nuclide 125-I --export mcpl --particles all -o i125.mcpl -n 100000 --seed 3");
+    ASSERT_EQ(mcpl.status, 0) << mcpl.err;
+    std::size_t photons = 0, gammaLine = 0, electrons = 0, count = 0;
+    for (const auto& particle : test::listMcplWithTool((folder / "i125.mcpl").string())) {
+        ++count;
+        if (particle.pdg == 22) {
+            ++photons;
+            if (std::fabs(particle.energyMeV - 0.0354922) < 2e-6) ++gammaLine;
+        } else {
+            EXPECT_EQ(particle.pdg, 11);
+            ++electrons;
+        }
+    }
+    ASSERT_EQ(count, 100000u);
+    // The head's 5.964404 electrons and 1.5876562 photons a decay, 0.0668 of them the gamma ray.
+    const double photonShare = 1.5876562 / (1.5876562 + 5.964404), gammaShare = 0.0668 / (1.5876562 + 5.964404);
+    EXPECT_NEAR(photons / 1e5, photonShare, 5 * std::sqrt(photonShare * (1 - photonShare) / 1e5));
+    EXPECT_NEAR(gammaLine / 1e5, gammaShare, 5 * std::sqrt(gammaShare * (1 - gammaShare) / 1e5));
+    EXPECT_EQ(photons + electrons, count);
+}
+
 // --all writes one file for every data set the sheet can take, named as the library names it, with
 // no display; the rest are counted, not written.
 TEST(CommandLine, AllWritesEveryFillableNuclide)
