@@ -35,7 +35,7 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("ResultsPanel"));
     setWindowTitle(tr("Kestrel - 計算結果の数値"));
-    resize(1100, 660);
+    resize(1100, 780);
 
     heading_ = new QLabel(this);
     heading_->setObjectName(QStringLiteral("ResultsHeading"));
