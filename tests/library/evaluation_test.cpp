@@ -111,7 +111,7 @@ TEST(Evaluation, NuclidesTimesSettings)
 // state with at least 1 % of the decays and an evaluated mean, computed as the evaluation computes
 // it. The evaluated means are not all consistent with their own end points: 67-Cu's 377 keV
 // allowed branch has 121 keV where the allowed shape with the point-nucleus Fermi function alone
-// gives 115.8 keV (as this program does), 132-Te's 239 keV branch 59.8 keV where it gives 66.4
+// gives 115.8 keV (this program 115.7), 132-Te's 239 keV branch 59.8 keV where it gives 66.7 (this program 66.4)
 // (means kept from an older Q value). Such are most of the branches outside 2 %; the bulk agrees
 // to a few tenths of a percent.
 TEST(Evaluation, TheEvaluationsSettingsReproduceItsBranchMeans)
