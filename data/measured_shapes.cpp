@@ -106,16 +106,6 @@ const char* coefficientValue(std::string_view text, double& value, double& sigma
     return nullptr;
 }
 
-// Every coefficient of a factor, in a fixed order, so that its uncertainty is found in the same place.
-std::array<double*, 9> coefficientsOf(MeasuredShapeFactor& f) {
-    std::array<double*, 9> all{};
-    for (std::size_t i = 0; i < f.power.size(); ++i) all[i] = &f.power[i];
-    all[6] = &f.neutrinoSquared;
-    all[7] = &f.momentumSquared;
-    all[8] = &f.lambda2MomentumSquared;
-    return all;
-}
-
 // A polynomial's factor at kinetic energy T (keV), the electron's variables as the physics has them.
 double polynomialAt(const MeasuredShapeFactor& f, double kineticKeV) {
     const double w = 1.0 + kineticKeV / constants::kElectronMassKeV;
