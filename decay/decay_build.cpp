@@ -81,6 +81,7 @@ std::variant<DecayModel, ShapeRefusal> decayOfSheet(std::string name, const Deca
         }
         for (std::size_t i = 0; i < decay.lines.size() && i < u->lines.size(); ++i) {
             decay.lines[i].ratioSigmaPercent = u->lines[i].ratioPercent;
+            decay.lines[i].ratioSigmaPartial = u->lines[i].ratioPartial;
             decay.lines[i].normalisation = u->lines[i].normalisation;
         }
     }
@@ -150,8 +151,10 @@ SheetExtension extensionOf(const DecayModel& decay, std::size_t sheetBranches, s
         RowUncertainties u;
         for (const Normalisation& n : decay.normalisations)
             u.normalisations.push_back({n.branchesRelSigma, n.linesRelSigma, n.modeRelSigma});
-        for (const DecayBranch& b : decay.branches) u.branches.push_back({b.endpointSigmaMeV, b.ratioSigmaPercent, b.normalisation});
-        for (const DecayLine& l : decay.lines) u.lines.push_back({kUnknownSigma, l.ratioSigmaPercent, l.normalisation});
+        for (const DecayBranch& b : decay.branches)
+            u.branches.push_back({b.endpointSigmaMeV, b.ratioSigmaPercent, false, b.normalisation});
+        for (const DecayLine& l : decay.lines)
+            u.lines.push_back({kUnknownSigma, l.ratioSigmaPercent, l.ratioSigmaPartial, l.normalisation});
         e.uncertainties = std::move(u);
     }
     if (decay.choices.shapes != PhysicsChoices{}.shapes) e.shapePolicy = decay.choices.shapes;

@@ -56,6 +56,7 @@ struct DecayLine {
     double ratioPercent = 0.0;
     RowOrigin origin = RowOrigin::Sheet;
     double ratioSigmaPercent = kUnknownSigma;  // the ratio's own part, as a branch's
+    bool ratioSigmaPartial = false;  // that σ is a part only: the conversion coefficient's is not given
     int normalisation = -1;
 
     // "K", "90-Y K": how files and the panel name it.

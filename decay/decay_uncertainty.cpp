@@ -580,6 +580,12 @@ Propagated propagate(const DecayModel& decay, const Grid& grid, bool linesInBins
             prop.known(std::move(own));
         else
             prop.unknown(std::move(own));
+        // A σ that is a part only: what it moves is incomplete, the part counted.
+        if (ownKnown && line.ratioSigmaPartial) {
+            Effect rest = prop.effect();
+            scaled(rest, 1.0);
+            prop.unknown(std::move(rest));
+        }
         if (inSet(line.normalisation)) {
             const auto n = static_cast<std::size_t>(line.normalisation);
             scaled(lineNorm[n], perDecay);

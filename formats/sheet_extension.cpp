@@ -456,7 +456,13 @@ private:
             RowSigma sigma;
             std::size_t k = 0;
             if (branch && !sigmaField(f[k++], sigma.energyMeV)) return badSigma(section, index, f[0]);
-            if (!sigmaField(f[k], sigma.ratioPercent)) return badSigma(section, index, f[k]);
+            std::string_view ratio = f[k];
+            if (!branch && ratio.size() > 1 && ratio.back() == '+') {
+                sigma.ratioPartial = true;
+                ratio.remove_suffix(1);
+            }
+            if (!sigmaField(ratio, sigma.ratioPercent) || (sigma.ratioPartial && std::isnan(sigma.ratioPercent)))
+                return badSigma(section, index, f[k]);
             if (!group(f[k + 1], sigma.normalisation))
                 return fault(fileText(QT_TRANSLATE_NOOP("SheetFile", "%1 の節の %2 行目の規格化の番号「%3」がありません"),
                                       {sectionName(kSections[section]), std::to_string(index + 1), std::string(f[k + 1])}));
@@ -553,7 +559,7 @@ std::string formatSheetExtension(const SheetExtension& e, std::string_view lineE
         line({kUncertainties, std::to_string(u.normalisations.size())});
         for (const NormalisationSigma& n : u.normalisations) line({sigma(n.branches), sigma(n.lines), sigma(n.mode)});
         for (const RowSigma& r : u.branches) line({sigma(r.energyMeV), sigma(r.ratioPercent), group(r.normalisation)});
-        for (const RowSigma& r : u.lines) line({sigma(r.ratioPercent), group(r.normalisation)});
+        for (const RowSigma& r : u.lines) line({sigma(r.ratioPercent) + (r.ratioPartial ? "+" : ""), group(r.normalisation)});
     }
     if (e.shapePolicy) line({kShapePolicy, shapePolicyCode(*e.shapePolicy)});
     if (e.exchange) line({kExchange, *e.exchange ? "on" : "off"});

@@ -34,7 +34,9 @@
 //                           the normalisations of the data sets; one line "<σ end point MeV> <σ ratio %>
 //                           <normalisation>" per β branch (the sheet's, then the further ones), one
 //                           line "<σ ratio %> <normalisation>" per line, likewise; the normalisation
-//                           its number from 0, "-" for none
+//                           its number from 0, "-" for none; a line's σ ending in "+" is a part of
+//                           its uncertainty only (a conversion line's γ intensity part, where the
+//                           evaluation gives none of the conversion coefficient)
 //   shape-policy <measured|evaluation>
 //                           where a branch's shape comes from when nothing sets it
 //   exchange <on|off>       the atomic exchange effect
@@ -82,6 +84,7 @@ struct DataSetOrigin {
 struct RowSigma {
     double energyMeV = std::numeric_limits<double>::quiet_NaN();  // β branches only
     double ratioPercent = std::numeric_limits<double>::quiet_NaN();
+    bool ratioPartial = false;  // lines only: the ratio's σ is a part (written "0.018+")
     int normalisation = -1;
 };
 

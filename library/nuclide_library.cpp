@@ -90,6 +90,7 @@ struct Row {
     std::string shell;
     double energySigmaKeV = kUnknownSigma;
     double percentSigma = kUnknownSigma;  // the row's own part; the data set's normalisation apart
+    bool percentSigmaPartial = false;  // lines: the γ intensity's part alone, the coefficient's not given
     int normalisation = -1;  // which data set's
     LineKind kind = LineKind::Conversion;  // lines only
     Transition nucleus{};  // branches only: the data set's decay
@@ -114,11 +115,15 @@ void offerDataSet(const EvaluatedNuclide& n, double scale, int normalisation, st
     for (const auto& b : n.branches)
         if (b.endpointKeV > 0.0 && b.percentPerDecay > 0.0)
             branches.push_back({b.endpointKeV, sheetPercent(b.percentPerDecay * scale), n.name, {}, b.endpointSigmaKeV,
-                                b.percentSigma * scale, normalisation, LineKind::Conversion, transitionOf(n)});
+                                b.percentSigma * scale, false, normalisation, LineKind::Conversion, transitionOf(n)});
     for (const auto& l : n.lines)
-        if (l.energyKeV > 0.0 && l.percentPerDecay > 0.0)
+        if (l.energyKeV > 0.0 && l.percentPerDecay > 0.0) {
+            // Where the evaluation gives the γ intensity's part and not the conversion coefficient's,
+            // that part is kept as what is known of the line's uncertainty.
+            const bool partial = !std::isfinite(lineSigma(l)) && std::isfinite(l.percentSigma);
             lines.push_back({l.energyKeV, sheetPercent(l.percentPerDecay * scale), n.name, l.label, kUnknownSigma,
-                             lineSigma(l) * scale, normalisation, l.kind, {}});
+                             (partial ? l.percentSigma : lineSigma(l)) * scale, partial, normalisation, l.kind, {}});
+        }
     for (const auto& note : n.notes) notes.push_back(dataNoteText(n.name, note));
 }
 
@@ -393,6 +398,7 @@ LibraryDecay libraryDecayFor(const NuclideTable& table, const EvaluatedNuclide& 
             l.ratioPercent = r.percentPerDecay;
             l.origin = origin;
             l.ratioSigmaPercent = r.percentSigma;
+            l.ratioSigmaPartial = r.percentSigmaPartial;
             l.normalisation = r.normalisation;
             decay.lines.push_back(std::move(l));
         }

@@ -270,6 +270,12 @@ TEST(DecayUncertainty, UnknownInputsGiveNoUncertainty)
     EXPECT_FALSE(e.conversionEnergyKeVPerDecay.known());
     const double underTheLine = pointSigmas(exact)[static_cast<std::size_t>(conversionPointIndex(0.62422))];
     EXPECT_TRUE(std::isfinite(underTheLine) && underTheLine > 0.0) << "the 1176 keV branch's part there stays";
+    // Its γ intensity's part alone, where the evaluation gives it: that part, incomplete.
+    exact.lines[0].ratioSigmaPercent = 0.018;
+    exact.lines[0].ratioSigmaPartial = true;
+    const Sigma gammaPart = decaySigmas(exact).conversionEnergyKeVPerDecay;
+    EXPECT_NEAR(gammaPart.value, 0.00018 * 624.22, 1e-9);
+    EXPECT_FALSE(gammaPart.complete);
 
     // An end point known to within more than a quarter of itself (173-Hf: 450 ± 1600 keV) is beyond a
     // linear propagation: its own σ stands, the mean has none from it.

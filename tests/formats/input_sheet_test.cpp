@@ -198,10 +198,11 @@ TEST(InputSheet, TheLibrarysFurtherRowsReadBackAsWritten) {
     written.lineLabels = {{"", "K"}, {"", "L"}};
     written.dataSet = DataSetOrigin{"90-Sr+90-Y", DecayMode::BetaMinus, 100.0};
     const double unknown = std::numeric_limits<double>::quiet_NaN();
-    written.uncertainties = RowUncertainties{{{0.01, unknown, 0.0}},
-                                             {{0.0005, 0.3, 0}, {unknown, unknown, -1}, {0.001, 0.02, 0}, {unknown, 1, 0}},
-                                             {{unknown, 0.01, 0}, {unknown, unknown, -1}, {unknown, 0.1, 0},
-                                              {unknown, 0.02, 0}, {unknown, unknown, 0}}};
+    written.uncertainties =
+        RowUncertainties{{{0.01, unknown, 0.0}},
+                         {{0.0005, 0.3, false, 0}, {unknown, unknown, false, -1}, {0.001, 0.02, false, 0}, {unknown, 1, false, 0}},
+                         {{unknown, 0.01, true, 0}, {unknown, unknown, false, -1}, {unknown, 0.1, false, 0},
+                          {unknown, 0.02, false, 0}, {unknown, unknown, false, 0}}};
     written.shapePolicy = ShapePolicy::Evaluation;
     written.exchange = false;
     const std::string text = formatSheetExtension(written, "\r\n");
@@ -231,6 +232,9 @@ TEST(InputSheet, TheLibrarysFurtherRowsReadBackAsWritten) {
     EXPECT_EQ(read.uncertainties->branches[0].ratioPercent, 0.3);
     EXPECT_TRUE(std::isnan(read.uncertainties->normalisations[0].lines));
     EXPECT_EQ(read.uncertainties->lines[1].normalisation, -1);
+    EXPECT_TRUE(read.uncertainties->lines[0].ratioPartial) << "a conversion line's γ part alone";
+    EXPECT_FALSE(read.uncertainties->lines[2].ratioPartial);
+    EXPECT_NE(text.find("\r\n0.01+ 0\r\n"), std::string::npos);
     EXPECT_EQ(read.shapePolicy, ShapePolicy::Evaluation);
     EXPECT_EQ(read.exchange, false);
     EXPECT_EQ(formatSheetExtension(read, "\r\n"), text);
@@ -294,6 +298,8 @@ TEST(InputSheet, WhatFollowsTheConversionLinesIsRefusedWithItsLine) {
         {"a negative uncertainty", "uncertainties 0\r\n- -1 -\r\n", 16, "「-1」は 0 以上の数か -"},
         {"too few uncertainties", "uncertainties 0\r\n- - -\r\n- - -\r\n0.1 -\r\n", 19, "uncertainties の節の 4 行目の前で"},
         {"a normalisation that is not there", "uncertainties 1\r\n- - -\r\n- - 1\r\n", 17, "規格化の番号「1」がありません"},
+        {"a part of no uncertainty", "uncertainties 0\r\n- - -\r\n- - -\r\n-+ -\r\n", 18, "「-+」は 0 以上の数か -"},
+        {"a branch's part", "uncertainties 0\r\n- 0.1+ -\r\n- - -\r\n- -\r\n", 16, "「0.1+」は 0 以上の数か -"},
     };
     for (const auto& c : refused) {
         const ParsedInput parsed = parseInputSheet(kCaesium + c.tail);
