@@ -41,7 +41,7 @@ struct Json {
     double number = 0.0;
     std::string text;
     std::vector<Json> items;
-    std::vector<std::pair<std::string, Json>> members;
+    std::vector<std::pair<std::string, Json>> members{};
     const Json& operator[](const std::string& key) const;
 };
 // Fails the test (and returns null) on anything RFC 8259 does not allow.
