@@ -8,12 +8,15 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <thread>
 #include <variant>
 
 #include "data/branch_shapes.h"
+#include "decay/decay_build.h"
+#include "decay/decay_report.h"
 #include "results/decay_numbers.h"
 #include "results/export_texts.h"
 #include "formats/input_sheet.h"
@@ -33,11 +36,15 @@ struct Words {
 };
 
 // Every option, once: the parser is built from this table and the help is written from it. Value
-// names and help are translated where they are shown.
+// names and help are translated where they are shown. An option of the export files is taken only
+// with --export, and, where it names the options it sets (ExportOptionUse), only with a format that
+// reads them: the export table says which.
 struct OptionSpec {
     QStringList names;
     const char* valueName;  // empty: a switch
     const char* help;
+    bool forExport = false;
+    unsigned uses = 0;  // ExportOptionUse
     bool switchOnly() const { return !*valueName; }
 };
 
@@ -47,14 +54,20 @@ const std::vector<OptionSpec>& optionSpecs()
         {{"list"}, QT_TRANSLATE_NOOP("CommandLine", "名前"), QT_TRANSLATE_NOOP("CommandLine", "名前に一致するライブラリの核種を、半減期、崩壊形式、平均β線エネルギーと一覧します")},
         {{"nuclide"}, QT_TRANSLATE_NOOP("CommandLine", "核種"), QT_TRANSLATE_NOOP("CommandLine", "ライブラリの核種 (137-Cs, Cs-137, 99m-Tc …) を、データのすべての行で計算します")},
         {{"with-daughter"}, "", QT_TRANSLATE_NOOP("CommandLine", "短寿命の娘核種を含めます (90-Sr + 90-Y など。--nuclide と --all で)")},
-        {{"mode"}, "beta-|beta+", QT_TRANSLATE_NOOP("CommandLine", "β− と β+ の両方のデータがある核種 (152-Eu など) で、どちらを使うか")},
+        {{"with-daughters"}, "", QT_TRANSLATE_NOOP("CommandLine", "放射平衡にある崩壊系列の短寿命の娘核種をすべて含めます (226-Ra から 210-Pb の前まで、225-Ac から 209-Bi まで。数値は親核の 1 崩壊あたり)")},
+        {{"mode"}, "beta-|beta+|alpha", QT_TRANSLATE_NOOP("CommandLine", "崩壊形式の違うデータがある核種 (152-Eu、241-Am など) で、どれを使うか")},
         {{"sheet"}, QT_TRANSLATE_NOOP("CommandLine", "ファイル"), QT_TRANSLATE_NOOP("CommandLine", "入力シート (B2F.dat の形式) の行を計算します")},
         {{"all"}, "", QT_TRANSLATE_NOOP("CommandLine", "シートに入力できるライブラリのすべての核種を、-o のフォルダに一つずつ書き出します")},
         {{"summary"}, "", QT_TRANSLATE_NOOP("CommandLine", "計算結果の数値を表示します (6 行、項目 TAB 値)")},
-        {{"export"}, QT_TRANSLATE_NOOP("CommandLine", "形式"), QT_TRANSLATE_NOOP("CommandLine", "スペクトルを書き出します: csv, gps, mcnp, mcpl, json")},
-        {{"o", "out"}, QT_TRANSLATE_NOOP("CommandLine", "出力"), QT_TRANSLATE_NOOP("CommandLine", "書き出すファイル (--all では書き出すフォルダ)")},
-        {{"n", "particles"}, QT_TRANSLATE_NOOP("CommandLine", "粒子数"), QT_TRANSLATE_NOOP("CommandLine", "mcpl の粒子数 (既定 1000000、1 から 10000000 まで)")},
-        {{"seed"}, QT_TRANSLATE_NOOP("CommandLine", "種"), QT_TRANSLATE_NOOP("CommandLine", "mcpl の乱数の種 (既定 1)")},
+        {{"export"}, QT_TRANSLATE_NOOP("CommandLine", "形式"), QT_TRANSLATE_NOOP("CommandLine", "スペクトルを書き出します: %1")},
+        {{"o", "out"}, QT_TRANSLATE_NOOP("CommandLine", "出力"), QT_TRANSLATE_NOOP("CommandLine", "書き出すファイル (- は標準出力。--all では書き出すフォルダ)")},
+        {{"particles"}, "electrons|all", QT_TRANSLATE_NOOP("CommandLine", "ファイルに入れる粒子: electrons (β線、内部転換電子、オージェ電子。既定) か all (X線とγ線も)。CSV と JSON はいつもすべての線を種類とともに書きます"), true},
+        {{"n", "count"}, QT_TRANSLATE_NOOP("CommandLine", "粒子数"), QT_TRANSLATE_NOOP("CommandLine", "粒子リストの粒子数 (既定 1000000、1 から 10000000 まで)"), true, kUsesParticleList},
+        {{"seed"}, QT_TRANSLATE_NOOP("CommandLine", "種"), QT_TRANSLATE_NOOP("CommandLine", "粒子リストの乱数の種 (既定 1)"), true, kUsesParticleList},
+        {{"gps-append"}, "", QT_TRANSLATE_NOOP("CommandLine", "すべての線源を /gps/source/add で加えます (それまでの線源を置き換えません)"), true, kUsesGpsAppend},
+        {{"mcnp-first"}, QT_TRANSLATE_NOOP("CommandLine", "番号"), QT_TRANSLATE_NOOP("CommandLine", "最初の分布番号 (既定 1、1 から 995 まで。5 つまで続けて使います)"), true, kUsesMcnpFirst},
+        {{"shapes"}, "measured|evaluation", QT_TRANSLATE_NOOP("CommandLine", "β線のシェイプ: measured (発表された実測シェイプファクターを評価済みの型より先に。既定) か evaluation (評価済みデータと同じく、非ユニーク遷移は許容、ユニーク遷移はその理論)")},
+        {{"exchange"}, "on|off", QT_TRANSLATE_NOOP("CommandLine", "原子の交換効果: on (既定) か off (評価済みデータの計算と同じく入れない)")},
         {{"h", "help"}, "", QT_TRANSLATE_NOOP("CommandLine", "この説明を表示します")},
         {{"v", "version"}, "", QT_TRANSLATE_NOOP("CommandLine", "版を表示します")},
         {{"lang"}, "ja|en", QT_TRANSLATE_NOOP("CommandLine", "メッセージとウィンドウの言語を、この起動に限り選びます")},
@@ -67,9 +80,26 @@ QString dashed(const QString& name) { return (name.size() == 1 ? "-" : "--") + n
 
 QString usage()
 {
-    return Words::tr("使い方: kestrel (--list 名前 | --nuclide 核種 [--with-daughter] [--mode beta-|beta+] | "
-                     "--sheet ファイル | --all [--with-daughter]) [--summary] [--export 形式 -o 出力 [-n 粒子数] "
-                     "[--seed 種]] [--lang ja|en]");
+    return Words::tr("使い方: kestrel (--list 名前 | --nuclide 核種 [--with-daughter | --with-daughters] "
+                     "[--mode beta-|beta+|alpha] | --sheet ファイル | --all [--with-daughter | --with-daughters]) "
+                     "[--shapes measured|evaluation] [--exchange on|off] [--summary] [--export 形式 -o 出力 "
+                     "[--particles electrons|all] [-n 粒子数] [--seed 種] [--gps-append] [--mcnp-first 番号]] "
+                     "[--lang ja|en]");
+}
+
+// "csv, gps, mcnp, mcpl, json": format names as the export table lists them.
+QString formatNames(const std::vector<std::string>& names)
+{
+    QStringList list;
+    for (const std::string& name : names) list << QString::fromStdString(name);
+    return list.join(", ");
+}
+
+QString allFormatNames()
+{
+    std::vector<std::string> names;
+    for (const ExportFormat* format : exportFormats()) names.push_back(format->name);
+    return formatNames(names);
 }
 
 QString helpText()
@@ -85,14 +115,21 @@ QString helpText()
         for (const QString& name : option.names) names << dashed(name);
         text += "  " + names.join(", ");
         if (!option.switchOnly()) text += " <" + Words::tr(option.valueName) + ">";
-        text += "\n        " + Words::tr(option.help) + "\n";
+        QString help = Words::tr(option.help);
+        if (option.names.first() == "export") help = help.arg(allFormatNames());
+        if (option.uses) help += " " + Words::tr("(--export %1)").arg(formatNames(exportFormatsUsing(option.uses)));
+        text += "\n        " + help + "\n";
     }
     text += "\n" + Words::tr("例:") +
         "\n"
         "  kestrel --list Cs\n"
         "  kestrel --nuclide 137-Cs --summary\n"
         "  kestrel --nuclide 90-Sr --with-daughter --export gps -o sr90.mac\n"
+        "  kestrel --nuclide 226-Ra --with-daughters --summary\n"
+        "  kestrel --nuclide 137-Cs --shapes evaluation --exchange off --summary\n"
         "  kestrel --nuclide 137-Cs --export mcpl -o cs137.mcpl -n 200000 --seed 1\n"
+        "  kestrel --nuclide 60-Co --particles all --export gps --gps-append -o co60.mac\n"
+        "  kestrel --nuclide 137-Cs --export csv -o - | head\n"
         "  kestrel --sheet B2F.dat --export csv -o sheet.csv\n"
         "  kestrel --all --export csv -o spectra\n"
         "  kestrel --lang en --nuclide 137-Cs --summary\n"
@@ -121,12 +158,14 @@ std::filesystem::path pathOf(const QString& name) { return QFile::encodeName(nam
 struct Request {
     enum class Task { List, Nuclide, Sheet, All } task = Task::List;
     QString subject;  // the --list text, the --nuclide name or the --sheet file
-    bool withDaughter = false;
+    Daughters daughters = Daughters::None;
     std::optional<DecayMode> mode;
     bool summary = false;
-    std::optional<ExportFormat> format;
-    QString output;
-    McplOptions mcpl;
+    const ExportFormat* format = nullptr;
+    QString output;  // as typed; "-" for standard output
+    ExportOptions options;
+    std::optional<ShapePolicy> shapes;  // the physics chosen here; none: the sheet's or the default
+    std::optional<bool> exchange;
 };
 
 // A whole number from 0 up to `largest`, in decimal digits only.
@@ -193,51 +232,90 @@ std::variant<Request, Stop> checkedRequest(const QCommandLineParser& parser)
     std::optional<Stop> refused;
     switch (r.task) {
     case Request::Task::List:
-        refused = refuse({"with-daughter", "mode", "summary", "export", "o", "n", "seed"}, "--list");
+        refused = refuse({"with-daughter", "with-daughters", "mode", "summary", "export", "o", "shapes", "exchange"},
+                         "--list");
         break;
-    case Request::Task::Sheet: refused = refuse({"with-daughter", "mode"}, "--sheet"); break;
+    case Request::Task::Sheet: refused = refuse({"with-daughter", "with-daughters", "mode"}, "--sheet"); break;
     case Request::Task::All: refused = refuse({"mode", "summary"}, "--all"); break;
     case Request::Task::Nuclide: break;
     }
     if (refused) return *refused;
 
-    r.withDaughter = given("with-daughter");
+    if (given("with-daughter") && given("with-daughters"))
+        return misuse(Words::tr("--with-daughter と --with-daughters はどちらか一つにして下さい。"));
+    r.daughters = given("with-daughters") ? Daughters::Chain : given("with-daughter") ? Daughters::Secular : Daughters::None;
     r.summary = given("summary");
+    if (given("shapes")) {
+        const QString word = parser.value("shapes");
+        if (word != "measured" && word != "evaluation")
+            return misuse(Words::tr("--shapes は measured か evaluation にして下さい。"));
+        r.shapes = word == "evaluation" ? ShapePolicy::Evaluation : ShapePolicy::Measured;
+    }
+    if (given("exchange")) {
+        const QString word = parser.value("exchange");
+        if (word != "on" && word != "off") return misuse(Words::tr("--exchange は on か off にして下さい。"));
+        r.exchange = word == "on";
+    }
     if (given("mode")) {
         const QString mode = parser.value("mode");
-        if (mode != "beta-" && mode != "beta+")
-            return misuse(Words::tr("--mode は beta- か beta+ にして下さい。"));
-        r.mode = mode == "beta-" ? DecayMode::BetaMinus : DecayMode::BetaPlus;
+        if (mode != "beta-" && mode != "beta+" && mode != "alpha")
+            return misuse(Words::tr("--mode は beta-、beta+ か alpha にして下さい。"));
+        r.mode = mode == "beta-" ? DecayMode::BetaMinus : mode == "beta+" ? DecayMode::BetaPlus : DecayMode::Alpha;
     }
     if (given("export")) {
-        QStringList names;
-        for (const ExportFormatInfo& info : exportFormats())
-            names << QString::fromLatin1(info.name.data(), info.name.size());
         r.format = exportFormatNamed(parser.value("export").toStdString());
         if (!r.format)
             return misuse(Words::tr("書き出しの形式「%1」はありません。%2 のどれかにして下さい。")
-                              .arg(parser.value("export"), names.join(", ")));
+                              .arg(parser.value("export"), allFormatNames()));
         if (!given("o")) return misuse(Words::tr("--export には -o で書き出し先を指定して下さい。"));
         r.output = parser.value("o");
+        if (r.output.isEmpty()) return misuse(Words::tr("-o に書き出し先の名前がありません。"));
+        if (r.output == "-" && r.task == Request::Task::All)
+            return misuse(Words::tr("--all には -o で書き出すフォルダを指定して下さい (- は使えません)。"));
+        if (r.output == "-" && given("summary"))
+            return misuse(Words::tr("-o - (標準出力) は --summary と一緒には使えません。"));
     } else if (given("o")) {
         return misuse(Words::tr("-o は --export と一緒に使います。"));
+    }
+    // The export options: with --export, and with a format that reads them.
+    for (const OptionSpec& option : optionSpecs()) {
+        if (!option.forExport || !parser.isSet(option.names.first())) continue;
+        const QString name = dashed(option.names.first());
+        if (!r.format) return misuse(Words::tr("%1 は --export と一緒に使います。").arg(name));
+        if (option.uses && !(r.format->uses & option.uses))
+            return misuse(Words::tr("%1 は --export %2 と一緒に使います。")
+                              .arg(name, formatNames(exportFormatsUsing(option.uses))));
     }
     if ((r.task == Request::Task::Nuclide || r.task == Request::Task::Sheet) && !r.summary && !r.format)
         return misuse(Words::tr("--summary か --export で、何をするかを指定して下さい。"));
     if (r.task == Request::Task::All && !r.format)
         return misuse(Words::tr("--all には --export と -o (書き出すフォルダ) を指定して下さい。"));
-    if ((given("n") || given("seed")) && r.format != ExportFormat::Mcpl)
-        return misuse(Words::tr("-n と --seed は --export mcpl と一緒に使います。"));
+    if (given("particles")) {
+        const QString particles = parser.value("particles");
+        if (particles != "electrons" && particles != "all") {
+            QString message = Words::tr("--particles は electrons か all にして下さい。");
+            if (wholeNumber(particles, UINT64_MAX)) message += Words::tr("粒子リストの粒子数は -n で指定します。");
+            return misuse(message);
+        }
+        r.options.particles = particles == "all" ? ExportParticles::All : ExportParticles::Electrons;
+    }
     if (given("n")) {
         const auto n = wholeNumber(parser.value("n"), kMaxMcplParticles);
         if (!n || *n < 1)
             return misuse(Words::tr("粒子数 -n は 1 から %1 までの整数にして下さい。").arg(kMaxMcplParticles));
-        r.mcpl.particles = *n;
+        r.options.count = *n;
     }
     if (given("seed")) {
         const auto seed = wholeNumber(parser.value("seed"), UINT64_MAX);
         if (!seed) return misuse(Words::tr("--seed は 0 から %1 までの整数にして下さい。").arg(UINT64_MAX));
-        r.mcpl.seed = *seed;
+        r.options.seed = *seed;
+    }
+    r.options.gpsAppend = given("gps-append");
+    if (given("mcnp-first")) {
+        const auto first = wholeNumber(parser.value("mcnp-first"), kMaxMcnpFirst);
+        if (!first || *first < 1)
+            return misuse(Words::tr("--mcnp-first は 1 から %1 までの整数にして下さい。").arg(kMaxMcnpFirst));
+        r.options.mcnpFirst = static_cast<int>(*first);
     }
     return r;
 }
@@ -288,21 +366,31 @@ private:
             std::erase_if(named, [&](std::size_t i) { return table.nuclides[i].mode != *r_.mode; });
             if (named.empty())
                 return failure(Words::tr("%1 の %2 のデータはライブラリにありません。")
-                                   .arg(r_.subject, *r_.mode == DecayMode::BetaMinus ? "β−" : "β+"));
+                                   .arg(r_.subject, QString::fromLatin1(decayModeCode(*r_.mode))));
         }
-        if (named.size() > 1)
-            return misuse(
-                Words::tr("%1 には β− と β+ のデータがあります。--mode beta- か --mode beta+ を付けて下さい。")
-                    .arg(fromStd(table.nuclides[named.front()].name)));
+        // Of several data sets, the one that emits electrons where only one does.
+        if (named.size() > 1) {
+            std::vector<std::size_t> emitting = named;
+            std::erase_if(emitting, [&](std::size_t i) { return !emitsElectrons(table.nuclides[i]); });
+            if (emitting.size() == 1) named = emitting;
+        }
+        if (named.size() > 1) {
+            QStringList modes;
+            for (std::size_t i : named) modes << QString::fromLatin1(decayModeCode(table.nuclides[i].mode));
+            return misuse(Words::tr("%1 には %2 のデータがあります。--mode で選んで下さい。")
+                              .arg(fromStd(table.nuclides[named.front()].name), modes.join(", ")));
+        }
         const EvaluatedNuclide& chosen = table.nuclides[named.front()];
-        if (r_.withDaughter && !secularDaughter(table, chosen))
+        if (r_.daughters == Daughters::Secular && !secularDaughter(table, chosen))
             note(Words::tr("%1 には放射平衡になる短寿命の娘核種がありません。").arg(fromStd(chosen.name)));
-        const LibraryDecay decay = libraryDecayFor(table, chosen, r_.withDaughter);
-        if (!decay.refusal.empty()) return failure(fromStd(decay.name) + ": " + translated(decay.refusal));
-        for (const LocalText& text : decay.notes) note(fromStd(decay.name) + ": " + translated(text));
-        if (r_.summary) printSummary(reportDecay(decay.name, decay.scheme, &table, measured_));
-        if (r_.format) return write(librarySpectrum(table, measured_, decay));
-        return std::nullopt;
+        if (r_.daughters == Daughters::Chain && decayChain(table, chosen).size() == 1)
+            note(Words::tr("%1 には放射平衡になる短寿命の娘核種がありません。").arg(fromStd(chosen.name)));
+        const LibraryDecay decay = libraryDecayFor(table, chosen, r_.daughters);
+        if (!decay.refusal.empty()) return failure(fromStd(decay.decay.name) + ": " + translated(decay.refusal));
+        for (const LocalText& text : decay.leftOut) note(fromStd(decay.decay.name) + ": " + translated(text));
+        LibraryDecay chosenPhysics = decay;
+        applyChoices(chosenPhysics.decay.choices);
+        return computed(recognisedDecay(table, measured_, chosenPhysics), table.source);
     }
 
     std::optional<Stop> sheet()
@@ -325,23 +413,49 @@ private:
             return failure(Words::tr("入力シート %1 の %2 行目: %3")
                                .arg(r_.subject)
                                .arg(error->line)
-                               .arg(fromStd(error->reason)));
-        const InputSheet& sheet = std::get<InputSheet>(parsed);
-        const SheetNuclideData data = nuclideDataFor(programFolder_.toStdString(), sheet.scheme.transition);
+                               .arg(translated(error->reason)));
+        InputSheet sheet = std::get<InputSheet>(parsed);
+        // The options choose over the file's own sections.
+        if (r_.shapes) sheet.extension.shapePolicy = r_.shapes;
+        if (r_.exchange) sheet.extension.exchange = r_.exchange;
+        const SheetNuclideData data = nuclideDataFor(programFolder_.toStdString(), nuclidesToRecognise(sheet));
         if (data.fault) return failure(fromStd(*data.fault));
-        const QString name = nuclideNameFromFileName(fromStd(sheet.resultFileName));
-        const auto reported =
-            reportSheetDecay(name.toStdString(), sheet.scheme, sheet.shapeOverrides,
-                             data.table ? &*data.table : nullptr, data.measured ? &*data.measured : nullptr);
-        if (const auto* unmet = std::get_if<UnmetShapeRequest>(&reported))
+        auto built = decayOfInput(sheet, data.table ? &*data.table : nullptr, data.measured ? &*data.measured : nullptr);
+        if (const auto* refused = std::get_if<ShapeRefusal>(&built))
             return failure(Words::tr("入力シート %1 の %2 行目: %3")
                                .arg(r_.subject)
-                               .arg(sheet.shapesLine + 1 + static_cast<int>(unmet->branch))
-                               .arg(fromStd(unmet->reason)));
-        const DecayReport& report = std::get<DecayReport>(reported);
-        if (r_.summary) printSummary(report);
-        if (r_.format) return write(exportSpectrumOf(report, info.fileName().toStdString()));
-        return std::nullopt;
+                               .arg(refused->line)
+                               .arg(translated(refused->reason)));
+        return computed(std::get<DecayModel>(built), info.fileName().toStdString());
+    }
+
+    void applyChoices(PhysicsChoices& choices) const
+    {
+        if (r_.shapes) choices.shapes = *r_.shapes;
+        if (r_.exchange) choices.exchange = *r_.exchange;
+    }
+
+    // The numbers and the file of one decay, refused alike when the decay gives no result.
+    std::optional<Stop> computed(const DecayModel& decay, const std::string& dataSource)
+    {
+        const QString name = fromStd(decay.name);
+        // A name is printed and written into files: a tab would break the summary's rows, an
+        // escape drive the terminal.
+        if (!isPrintableText(decay.name))
+            return failure(Words::tr("名前「%1」に制御文字 (タブ、改行、エスケープなど) があるため、数値もファイルも出せません。")
+                               .arg(QString(name).replace(QRegularExpression("[\\x00-\\x1f\\x7f]"), "?")));
+        // What the data covers, where not the whole decay: said once, beside the numbers and the file.
+        if (const auto coverage = coverageText(decay)) note(translated(*coverage));
+        if (r_.summary) {
+            const DecayReport report = reportOf(decay);
+            if (const auto fault = decayNumbersFault(report)) return failure(name + ": " + translated(*fault));
+            printSummary(report);
+        }
+        if (!r_.format) return std::nullopt;
+        auto spectrum = checkedExportSpectrum(decay, dataSource);
+        if (const auto* fault = std::get_if<LocalText>(&spectrum))
+            return failure(Words::tr("%1 を書き出せませんでした: %2").arg(r_.output, translated(*fault)));
+        return write(std::get<ExportSpectrum>(spectrum));
     }
 
     std::optional<Stop> all(const NuclideTable& table)
@@ -349,8 +463,19 @@ private:
         const QString folder = r_.output;
         if (!QDir().mkpath(folder))
             return failure(Words::tr("書き出すフォルダ %1 を作れませんでした。").arg(folder));
-        const LibraryExportOutcome outcome = exportLibrary(table, measured_, pathOf(folder), *r_.format, r_.mcpl,
-                                                           r_.withDaughter, std::thread::hardware_concurrency());
+        PhysicsChoices choices;
+        applyChoices(choices);
+        const LibraryExportOutcome outcome = exportLibrary(table, measured_, pathOf(folder), *r_.format, r_.options, choices,
+                                                           r_.daughters, std::thread::hardware_concurrency());
+        if (outcome.stopped) {
+            const LibraryExportFailure& stop = *std::find_if(
+                outcome.failures.begin(), outcome.failures.end(),
+                [](const LibraryExportFailure& f) { return stopsEveryFile(f.result.write); });
+            return failure(Words::tr("%1 を書き出せなかったため、書き出しを止めました (%2 個は書き出しました): %3")
+                               .arg(fromStd(stop.file))
+                               .arg(outcome.written)
+                               .arg(spectrumFileFailureText(stop.result)));
+        }
         if (!outcome.failures.empty()) {
             const LibraryExportFailure& first = outcome.failures.front();
             return failure(
@@ -374,7 +499,10 @@ private:
 
     std::optional<Stop> write(const ExportSpectrum& spectrum)
     {
-        const SpectrumFileResult result = writeSpectrumFile(pathOf(r_.output), spectrum, *r_.format, r_.mcpl);
+        // "-" is standard output, which the writer writes to as a stream.
+        const SpectrumFileResult result =
+            writeSpectrumFile(pathOf(r_.output == "-" ? QStringLiteral("/dev/stdout") : r_.output), spectrum,
+                              *r_.format, r_.options);
         if (result.ok()) return std::nullopt;
         return failure(Words::tr("%1 を書き出せませんでした: %2").arg(r_.output, spectrumFileFailureText(result)));
     }
@@ -390,11 +518,38 @@ private:
 
 }  // namespace
 
+QStringList withoutWindowOptions(const QStringList& arguments)
+{
+    // The options QGuiApplication and QApplication take for themselves (one dash or two), with a
+    // value of their own (as the next argument or after "=") or alone.
+    static const QStringList withValue{"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+                                       "qwindowicon", "qwindowtitle", "session", "style", "stylesheet", "display",
+                                       "geometry", "title", "name", "visual", "qmljsdebugger", "fontengine"};
+    static const QStringList alone{"reverse", "widgetcount", "nograb", "dograb", "sync"};
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        QString option = arguments[i];
+        if (i == 0 || !option.startsWith('-') || option == "-" || option == "--") {
+            kept << option;
+            continue;
+        }
+        option.remove(0, option.startsWith("--") ? 2 : 1);
+        const QString name = option.section('=', 0, 0);
+        if (withValue.contains(name)) {
+            if (!option.contains('=')) ++i;  // its value follows
+            continue;
+        }
+        if (!alone.contains(name)) kept << arguments[i];
+    }
+    return kept;
+}
+
 bool argumentsStartWindow(const QStringList& given)
 {
     // A language chosen for the window alone still starts it; one the program does not speak is
-    // left for the parser to refuse.
-    QStringList arguments = given;
+    // left for the parser to refuse. Qt's own window options say nothing either way: what is left
+    // decides.
+    QStringList arguments = withoutWindowOptions(given);
     for (qsizetype i = 1; i < arguments.size();) {
         const bool separate = arguments[i] == "--lang" && i + 1 < arguments.size();
         const QString code = separate ? arguments[i + 1] : arguments[i].section('=', 1);
@@ -403,23 +558,7 @@ bool argumentsStartWindow(const QStringList& given)
         else
             ++i;
     }
-    if (arguments.size() <= 1) return true;
-    // The options QGuiApplication and QApplication take for themselves (one dash or two).
-    static const QStringList windowOptions{"platform",        "platformpluginpath",
-                                           "platformtheme",   "plugin",
-                                           "qwindowgeometry", "qwindowicon",
-                                           "qwindowtitle",    "reverse",
-                                           "session",         "style",
-                                           "stylesheet",      "widgetcount",
-                                           "display",         "geometry",
-                                           "title",           "name",
-                                           "visual",          "nograb",
-                                           "dograb",          "sync",
-                                           "qmljsdebugger",   "fontengine"};
-    QString first = arguments[1];
-    if (!first.startsWith('-')) return false;
-    first.remove(0, first.startsWith("--") ? 2 : 1);
-    return windowOptions.contains(first.section('=', 0, 0));
+    return arguments.size() <= 1;
 }
 
 int runCommandLine(const QStringList& arguments, const QString& programFolder, QTextStream& out, QTextStream& err)
@@ -436,7 +575,7 @@ int runCommandLine(const QStringList& arguments, const QString& programFolder, Q
         out.flush();
         return static_cast<int>(s.status);
     };
-    if (!parser.parse(arguments)) return stop(misuse(parseFailure(parser)));
+    if (!parser.parse(withoutWindowOptions(arguments))) return stop(misuse(parseFailure(parser)));
     if (parser.isSet("help")) {
         out << helpText();
         out.flush();

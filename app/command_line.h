@@ -17,8 +17,12 @@ enum CommandLineStatus : int {
 };
 
 // Whether arguments (the program first, as QCoreApplication::arguments() gives them) start the
-// window: none at all, or Qt's own window options (-platform offscreen, -style fusion …) as before.
+// window: nothing but Qt's own window options (-platform offscreen, -style fusion …) and a language,
+// wherever they stand; any other option runs the command line.
 bool argumentsStartWindow(const QStringList& arguments);
+
+// The arguments without Qt's own window options and their values, which the command line ignores.
+QStringList withoutWindowOptions(const QStringList& arguments);
 
 // Runs the command line. The nuclide data is looked for beside `programFolder` as the window looks
 // for it; results go to `out`, notes and failures to `err`. Returns the exit status.

@@ -1,8 +1,11 @@
 #include "app/language.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTranslator>
 #include <string>
 
@@ -11,11 +14,30 @@ namespace {
 
 constexpr char kLanguageKey[] = "language";
 
-// QSettings' own places: ~/.config/Kestrel/Kestrel.conf on Linux. Tests point QSettings::setPath
-// somewhere else, so a test never reads or changes the user's choice.
-QSettings settings() { return QSettings(QStringLiteral("Kestrel"), QStringLiteral("Kestrel")); }
+struct LanguageWords {
+    Q_DECLARE_TR_FUNCTIONS(Language)
+};
+
+// Anything but a regular file (a folder, a pipe, a device) is no settings file: a pipe would keep
+// Qt's reading waiting for ever.
+bool usable(const QFileInfo& file) { return !file.exists() || file.isFile(); }
 
 }  // namespace
+
+QString settingsFilePath()
+{
+    // Where QSettings keeps organisation and application "Kestrel" on Linux; the tests point
+    // XDG_CONFIG_HOME elsewhere, so a test never reads or changes the user's choice.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+        QStringLiteral("/Kestrel/Kestrel.conf");
+}
+
+std::optional<QString> settingsFileProblem()
+{
+    const QString path = settingsFilePath();
+    if (usable(QFileInfo(path))) return std::nullopt;
+    return LanguageWords::tr("設定ファイル %1 が通常のファイルではないため、既定の設定で動きます。").arg(QDir::toNativeSeparators(path));
+}
 
 std::span<const LanguageInfo> languages()
 {
@@ -62,15 +84,20 @@ std::optional<Language> languageFromArguments(int argc, char** argv)
 
 Language savedLanguage()
 {
-    const QString code = settings().value(QLatin1String(kLanguageKey)).toString();
+    if (settingsFileProblem()) return Language::Japanese;
+    const QSettings settings(settingsFilePath(), QSettings::IniFormat);
+    const QString code = settings.value(QLatin1String(kLanguageKey)).toString();
     return languageNamed(code.toStdString()).value_or(Language::Japanese);
 }
 
-void saveLanguage(Language language)
+std::optional<QString> saveLanguage(Language language)
 {
-    QSettings s = settings();
-    s.setValue(QLatin1String(kLanguageKey), QString::fromLatin1(languageInfo(language).code));
-    s.sync();
+    if (auto problem = settingsFileProblem()) return problem;
+    QSettings settings(settingsFilePath(), QSettings::IniFormat);
+    settings.setValue(QLatin1String(kLanguageKey), QString::fromLatin1(languageInfo(language).code));
+    settings.sync();
+    if (settings.status() == QSettings::NoError) return std::nullopt;
+    return LanguageWords::tr("設定ファイル %1 に書き込めませんでした。").arg(QDir::toNativeSeparators(settingsFilePath()));
 }
 
 void installTranslations(QCoreApplication& app, Language language)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -31,9 +32,18 @@ const LanguageInfo& languageInfo(Language language);
 // line's parser refuses it (command_line.cpp).
 std::optional<Language> languageFromArguments(int argc, char** argv);
 
-// The choice for the next start; Japanese when none was made (or the settings hold nonsense).
+// The settings file: ~/.config/Kestrel/Kestrel.conf (under $XDG_CONFIG_HOME where it is set), read
+// and written as QSettings' INI file.
+QString settingsFilePath();
+// Why the settings file cannot be used (something else than a regular file has its name), for the
+// user: the defaults then hold for this run. Checked before anything reads the file.
+std::optional<QString> settingsFileProblem();
+
+// The choice for the next start; Japanese when none was made (or the settings hold nonsense, or
+// cannot be read).
 Language savedLanguage();
-void saveLanguage(Language language);
+// Remembers the choice; why it could not, for the user.
+std::optional<QString> saveLanguage(Language language);
 
 // Installs the program's translation and Qt's own (file dialog, Yes and No) for `language`, owned
 // by `app`. Japanese needs only Qt's; English only the program's, since Qt's texts are English.

@@ -1,10 +1,10 @@
 #include "app/main_window.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -13,9 +13,10 @@
 #include <QRadioButton>
 #include <utility>
 
-#include "common/numeric_value.h"
+#include "data/branch_shapes.h"
+#include "decay/decay_build.h"
+#include "decay/decay_report.h"
 #include "plot/plot_area.h"
-#include "common/sheet_fields.h"
 
 namespace kestrel {
 
@@ -36,13 +37,6 @@ MainWindow::MainWindow(ProgramState& s, Services svc, QWidget* parent) : QMainWi
     statusBar()->setFixedHeight(statusBar()->sizeHint().height());
     setFixedSize(client->width(), menuBar()->height() + client->height() + statusBar()->height());
 
-    const auto& chain = enterChainOrder();
-    for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
-        QLineEdit* from = fields.at(chain[i]);
-        enterChain[from] = chainStop(chain[i + 1]);
-        from->installEventFilter(this);
-    }
-
     const std::pair<QPushButton* MainWindow::*, void (MainWindow::*)()> commands[] = {
         {&MainWindow::computeButton, &MainWindow::onComputeClicked},
         {&MainWindow::displayButton, &MainWindow::onDisplayClicked},
@@ -55,14 +49,62 @@ MainWindow::MainWindow(ProgramState& s, Services svc, QWidget* parent) : QMainWi
         {&MainWindow::newCalculationButton, &MainWindow::onNewCalculationClicked},
     };
     for (const auto& [button, slot] : commands) connect(this->*button, &QPushButton::clicked, this, slot);
-    connect(logScaleOption, &QRadioButton::clicked, this, [this] { state.scale = PlotScale::Logarithmic; });
-    connect(linearScaleOption, &QRadioButton::clicked, this, [this] { state.scale = PlotScale::Linear; });
+    connect(logScaleOption, &QRadioButton::clicked, this, [this] { plot->setScale(PlotScale::Logarithmic); });
+    connect(linearScaleOption, &QRadioButton::clicked, this, [this] { plot->setScale(PlotScale::Linear); });
     connect(decadesCombo, &QComboBox::currentIndexChanged, this,
-            [this] { state.logDecades = decadesCombo->currentData().toInt(); });
+            [this] { plot->setLogDecades(decadesCombo->currentData().toInt()); });
     connect(plot, &PlotArea::mouseMoved, this, &MainWindow::onPlotMouseMoved);
 
     startupSequence();
-    fields.at(betaRowFields().front().energyField)->setFocus();
+    editor->firstEnergyField()->setFocus();
+    // The library's rows beyond the sheet belong to the nuclide it filled in, and to no other.
+    connect(editor, &SheetEditor::nuclideEdited, this, &MainWindow::dropLibraryPart);
+}
+
+void MainWindow::showLibraryPart()
+{
+    if (!libraryPart) {
+        libraryPartBox->hide();
+        return;
+    }
+    const LibraryDecay& whole = libraryPart->whole;
+    const DecayModel& decay = whole.decay;
+    // The part's own decay: its rows alone, with the shapes the solver will give them.
+    DecayModel part = decay;
+    part.branches.erase(part.branches.begin(), part.branches.begin() + static_cast<std::ptrdiff_t>(whole.sheetBranches));
+    part.lines.erase(part.lines.begin(), part.lines.begin() + static_cast<std::ptrdiff_t>(whole.sheetLines));
+    InputSheet asRead;
+    asRead.scheme.transition = decay.transition;
+    asRead.extension = extensionOf(decay, whole.sheetBranches, whole.sheetLines);
+    const SheetNuclideData data = nuclideDataFor(services.programFolder.toStdString(), nuclidesToRecognise(asRead));
+    recogniseShapes(part, data.table ? &*data.table : nullptr, data.measured ? &*data.measured : nullptr);
+    const DecayReport report = reportOf(part);
+    const std::size_t rows = part.branches.size() + part.lines.size();
+    libraryPartBox->setText(tr("表外 %1 行: 電子 %2 /崩壊, %3 keV/崩壊")
+                                .arg(rows)
+                                .arg(report.electronsPerDecay(), 0, 'g', 3)
+                                .arg(report.electronEnergyKeVPerDecay(), 0, 'g', 3));
+    std::size_t counts[4] = {};
+    for (const DecayLine& l : part.lines) ++counts[static_cast<std::size_t>(l.kind)];
+    libraryPartBox->setToolTip(
+        tr("核種ライブラリ (%1) がシートの外に加える行: β線 %2 本、内部転換電子 %3 本、オージェ電子 %4 本、X線 %5 本、γ線 %6 本。"
+           "光子は電子スペクトルに入らず、書き出しに使われます。チェックを外すとシートの行だけを計算します。")
+            .arg(QString::fromStdString(decay.dataSet))
+            .arg(part.branches.size())
+            .arg(counts[0])
+            .arg(counts[1])
+            .arg(counts[2])
+            .arg(counts[3]));
+    libraryPartBox->setChecked(true);
+    libraryPartBox->setVisible(rows > 0);
+}
+
+void MainWindow::dropLibraryPart()
+{
+    if (!libraryPart) return;
+    libraryPart.reset();
+    showLibraryPart();
+    statusLabel->setText(tr("Z、A または崩壊形式が変わったため、核種ライブラリがシートの外に加えた行を外しました"));
 }
 
 MainWindow::~MainWindow()
@@ -74,121 +116,47 @@ MainWindow::~MainWindow()
 
 QLineEdit* MainWindow::field(const QString& name) const
 {
-    auto it = fields.find(name);
-    return it == fields.end() ? nullptr : it->second;
+    for (QLineEdit* readout : {energyReadout, fluenceReadout})
+        if (readout->objectName() == name) return readout;
+    return editor->field(name);
 }
 
 QPushButton* MainWindow::button(const QString& name) const { return findChild<QPushButton*>(name); }
 
-QWidget* MainWindow::chainStop(const QString& name) const
-{
-    if (QLineEdit* f = field(name)) return f;
-    return button(name);
-}
-
 void MainWindow::startupSequence()
 {
+    libraryPart.reset();
+    showLibraryPart();
     showBranchShapeHints(false);
-    clearSheet();
+    editor->clear();
     clearGraph();
     axisMaximumCombo->clear();
     axisMaximumCombo->addItems({"1", "2", "3", "4", "5", "6"});
     axisMaximumCombo->setEditText("2");
     for (QPushButton* b : {computeButton, displayButton, loadButton, newCalculationButton}) b->setEnabled(true);
     logScaleOption->setChecked(true);
-    state.scale = PlotScale::Logarithmic;
+    plot->setScale(PlotScale::Logarithmic);
     decadesCombo->setCurrentIndex(decadesCombo->findData(kDefaultLogDecades));
-    state.logDecades = kDefaultLogDecades;
+    plot->setLogDecades(kDefaultLogDecades);
 }
 
 void MainWindow::clearGraph()
 {
-    plot->canvas().clear();
-    plot->titleLabel()->setVisible(true);
-    plot->hideCursors();
-    plot->update();
+    plot->clearGraph();
     energyReadout->clear();
     fluenceReadout->clear();
     statusLabel->clear();
     showReport(std::nullopt);
-    state.graphShown = false;
+    shownFine = {};
     state.graphTitle.clear();
     state.spectrum.fill(0.0);
     for (QPushButton* b : {redrawButton, saveImageButton}) b->setEnabled(false);
 }
 
-Sheet MainWindow::readSheet() const
-{
-    const auto textOf = [this](const char* name) { return fields.at(name)->text().toStdString(); };
-    const HeaderFields& h = kHeaderFields;
-    Sheet sheet;
-    sheet.name = textOf(h.name);
-    sheet.massNumber = textOf(h.massNumber);
-    sheet.atomicNumber = textOf(h.atomicNumber);
-    sheet.betaMinus = betaMinusOption->isChecked();
-    sheet.betaCount = textOf(h.betaCount);
-    sheet.conversionCount = textOf(h.conversionCount);
-    for (std::size_t r = 0; r < sheet.betaRows.size(); ++r)
-        sheet.betaRows[r] = {textOf(betaRowFields()[r].energyField), textOf(betaRowFields()[r].ratioField)};
-    for (std::size_t r = 0; r < sheet.conversionRows.size(); ++r)
-        sheet.conversionRows[r] = {textOf(conversionRowFields()[r].energyField),
-                                   textOf(conversionRowFields()[r].ratioField)};
-    return sheet;
-}
-
-void MainWindow::writeSheet(const Sheet& sheet)
-{
-    const auto set = [this](const char* name, const std::string& text) {
-        fields.at(name)->setText(QString::fromStdString(text));
-    };
-    const HeaderFields& h = kHeaderFields;
-    (sheet.betaMinus ? betaMinusOption : betaPlusOption)->setChecked(true);
-    set(h.name, sheet.name);
-    set(h.massNumber, sheet.massNumber);
-    set(h.atomicNumber, sheet.atomicNumber);
-    set(h.betaCount, sheet.betaCount);
-    set(h.conversionCount, sheet.conversionCount);
-    for (std::size_t r = 0; r < sheet.betaRows.size(); ++r) {
-        set(betaRowFields()[r].energyField, sheet.betaRows[r].energy);
-        set(betaRowFields()[r].ratioField, sheet.betaRows[r].ratio);
-    }
-    for (std::size_t r = 0; r < sheet.conversionRows.size(); ++r) {
-        set(conversionRowFields()[r].energyField, sheet.conversionRows[r].energy);
-        set(conversionRowFields()[r].ratioField, sheet.conversionRows[r].ratio);
-    }
-}
-
-void MainWindow::clearSheet() { writeSheet(Sheet{}); }
-
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == statusLabel) {
-        if (event->type() == QEvent::MouseButtonRelease) openResults();
-        return QMainWindow::eventFilter(watched, event);
-    }
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            onEnter(static_cast<QLineEdit*>(watched));
-            return true;
-        }
-    }
+    if (watched == statusLabel && event->type() == QEvent::MouseButtonRelease) openResults();
     return QMainWindow::eventFilter(watched, event);
-}
-
-void MainWindow::onEnter(QLineEdit* source)
-{
-    if (source == fields.at(kHeaderFields.betaCount) && tooManyBetaBranches(numericValue(source->text().toStdString()))) {
-        services.messages.show(tr("最大本数 = %1").arg(kMaxBetaBranches), MessageStyle::Warning);
-        source->clear();
-        source->setFocus();
-        return;
-    }
-    auto next = enterChain.find(source);
-    if (next == enterChain.end()) return;
-    next->second->setFocus();
-    // Typing over a field reached by Enter replaces what it held, as with Tab.
-    if (auto* edit = qobject_cast<QLineEdit*>(next->second)) edit->selectAll();
 }
 
 void MainWindow::deleteSolverInput()
@@ -226,7 +194,7 @@ void MainWindow::onNewCalculationClicked()
     // A new calculation leaves nothing of the last one on screen to be taken for it.
     clearGraph();
     loadButton->setEnabled(false);
-    fields.at(kHeaderFields.name)->setFocus();
+    editor->nameField()->setFocus();
 }
 
 }  // namespace kestrel

@@ -12,10 +12,12 @@
 #include "dialogs/notes_window.h"
 #include "dialogs/bitmap_export_dialog.h"
 #include "app/language.h"
+#include "app/sheet_editor.h"
 #include "dialogs/result_notice.h"
 #include "library/library_window.h"
 #include "library/nuclide_library.h"
 #include "plot/plot_area.h"
+#include "plot/fine_curve.h"
 #include "plot/plot_routines.h"
 #include "common/program_state.h"
 #include "common/seams.h"
@@ -23,6 +25,7 @@
 #include "common/sheet.h"
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -43,8 +46,9 @@ struct Services {
     FileChooser* files = nullptr;  // where the graph export writes; none: the export does nothing
 };
 
-// The main window: the input sheet on the left, the spectrum plot on the right, a menu bar above
-// and a status line below them.
+// The main window: the input sheet on the left (SheetEditor), the spectrum plot on the right, a
+// menu bar above and a status line below them. The window keeps the commands, their buttons and
+// the graph; the sheet's fields, their Enter chain and the typed Sheet are the editor's.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -64,11 +68,14 @@ public:
     // false when the user keeps the sheet. Nothing is computed.
     bool fillSheet(const SheetFill& fill);
 
+    // A field of the sheet, or one of the two readouts (Text15, Text47).
     QLineEdit* field(const QString& name) const;
+    SheetEditor* sheetEditor() const { return editor; }
     QPushButton* button(const QString& name) const;
     QAction* action(const QString& name) const;
     QWidget* clientArea() const { return client; }
     QLabel* statusText() const { return statusLabel; }
+    QCheckBox* libraryPartChoice() const { return libraryPartBox; }
     LibraryWindow* library() const { return libraryWindow; }
     PlotArea* plotArea() const { return plot; }
     ResultBrowser* browser() const { return resultBrowser; }
@@ -107,19 +114,15 @@ private:
     void buildLanguageMenu();
     void chooseLanguage(Language language);
     void buildStatusBar();
-    // A field of the sheet or the compute button: where Enter and Tab go next.
-    QWidget* chainStop(const QString& name) const;
-    Sheet readSheet() const;
-    void writeSheet(const Sheet& sheet);
-    void clearSheet();
     // Empties the graph, its readouts and the status line: nothing on screen may describe another
     // nuclide than the one the sheet will compute.
     void clearGraph();
     // The numbers of the spectrum shown (none: no spectrum, or `problem` says why it has none).
     void showReport(const std::optional<DecayReport>& report, const QString& problem = QString());
-    void onEnter(QLineEdit* source);
     void deleteSolverInput();
     PlotStatus drawWithScale();
+    FineSpectrumGetter fineSpectrum();
+    Sheet readSheet() const { return editor->readSheet(); }
     enum class ResultUse { Display, Load };
     // Reads a saved result into the state and draws it; Load also puts it into the sheet. Warns
     // with the use's own text and returns false when nothing was drawn.
@@ -133,10 +136,9 @@ private:
     QWidget* client = nullptr;  // everything but the menu and status bars, at its own fixed size
     QLabel* statusLabel = nullptr;
     std::map<QString, QAction*> actions;
-    std::map<QString, QLineEdit*> fields;  // by object name; the readouts are not part of the sheet
+    SheetEditor* editor = nullptr;
     QLineEdit* energyReadout = nullptr;
     QLineEdit* fluenceReadout = nullptr;
-    std::map<QLineEdit*, QWidget*> enterChain;
 
     QPushButton* computeButton = nullptr;
     QPushButton* displayButton = nullptr;
@@ -147,8 +149,6 @@ private:
     QPushButton* notesButton = nullptr;
     QPushButton* saveImageButton = nullptr;
     QPushButton* newCalculationButton = nullptr;
-    QRadioButton* betaMinusOption = nullptr;
-    QRadioButton* betaPlusOption = nullptr;
     QRadioButton* logScaleOption = nullptr;
     QRadioButton* linearScaleOption = nullptr;
     QComboBox* axisMaximumCombo = nullptr;
@@ -164,9 +164,21 @@ private:
     std::optional<DecayReport> shownReport;
     QString shownReportProblem;  // why a spectrum shown has no numbers
     QString shownResultFile;  // the result file the spectrum shown was read from
-    ExportFormat spectrumExportFormat = ExportFormat::Csv;  // the last chosen, shown first next time
+    FineSpectrumSource shownFine;  // its decay, for a curve finer than its points (plot/fine_curve.h)
+    std::string spectrumExportFormat = "csv";  // the name of the last format chosen, shown first next time
+    qsizetype graphExportType = 0;  // the graph export's type last chosen (PNG, larger PNGs, SVG)
     QPointer<LibraryWindow> libraryWindow;
     std::unique_ptr<NuclideTable> nuclides;  // read on the library's first opening
+    // The library's fill of the sheet, kept for the rows it adds beyond the sheet's fields (weaker
+    // branches, further lines) and the data set they come from, which compute hands to the solver
+    // with the sheet. Dropped when the sheet stops being that nuclide: another fill, a load, a
+    // reset, or a new Z, A or decay mode typed.
+    std::optional<SheetFill> libraryPart;
+    void dropLibraryPart();
+    // The box under the conversion lines that says what the library's part holds, with the choice
+    // to compute it (on when filled).
+    QCheckBox* libraryPartBox = nullptr;
+    void showLibraryPart();
 };
 
 }  // namespace kestrel

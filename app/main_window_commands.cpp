@@ -1,5 +1,6 @@
 // The commands of the main window: each takes the sheet's texts, calls plain logic, and sets the
 // buttons and windows as the users expect.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,7 +27,6 @@
 #include "results/result_messages.h"
 #include "results/result_reader.h"
 #include "results/result_sheet.h"
-#include "common/sheet_fields.h"
 #include "common/translated_text.h"
 
 namespace kestrel {
@@ -34,8 +34,12 @@ namespace kestrel {
 void MainWindow::onComputeClicked()
 {
     const Sheet sheet = readSheet();
-    if (runCompute(sheet, state, services.workingFolder, services.programFolder, services.messages, services.pump,
-                   services.launcher) != ComputeOutcome::Started)
+    // The library's part goes along unless its box says not to; the sheet alone is then computed as typed.
+    const bool withPart = libraryPart && (libraryPartBox->isHidden() || libraryPartBox->isChecked());
+    const std::optional<SheetExtension> extension =
+        withPart ? std::optional(libraryExtension(*libraryPart, sheet)) : std::nullopt;
+    if (runCompute(sheet, extension ? &*extension : nullptr, state, services.workingFolder, services.programFolder,
+                   services.messages, services.pump, services.launcher) != ComputeOutcome::Started)
         return;
     computeButton->setEnabled(false);
     showBranchShapeHints();
@@ -60,39 +64,41 @@ void MainWindow::showBranchShapeHints(bool fromSheet)
                                      *nucleus, endpointsMeV);
         }
     }
-    for (std::size_t r = 0; r < betaRowFields().size(); ++r) {
-        const QString hint = r < hints.size() ? translated(hints[r]) : QString();
-        fields.at(betaRowFields()[r].energyField)->setToolTip(hint);
-        fields.at(betaRowFields()[r].ratioField)->setToolTip(hint);
-    }
+    std::vector<QString> texts;
+    for (const LocalText& hint : hints) texts.push_back(translated(hint));
+    editor->setBetaRowHints(texts);
 }
 
 std::string MainWindow::comboText() const { return axisMaximumCombo->currentText().toStdString(); }
 
 PlotStatus MainWindow::drawWithScale()
 {
-    PlotContext context{state,
-                        plot->canvas(),
-                        services.pump,
-                        [this] { return comboText(); },
-                        [this] { plot->titleLabel()->hide(); },
-                        [this] { plot->update(); }};
-    PlotStatus status =
-        state.scale == PlotScale::Logarithmic ? PlotLogSpectrum(context) : PlotLinearSpectrum(context);
-    plot->update();
-    return status;
+    return plot->drawSpectrum(state, services.pump, [this] { return comboText(); }, fineSpectrum());
+}
+
+FineSpectrumGetter MainWindow::fineSpectrum()
+{
+    return [this] { return shownFine.get(); };
 }
 
 bool MainWindow::showResult(const QString& bareName, ResultUse use)
 {
     ResultRead read = readResultIn(services.workingFolder, bareName);
     applyToState(read, state);
+    // Whatever the drawing meets from now on is this read's spectrum: never a fine curve of another.
+    shownFine = {};
     std::optional<LocalText> reason;
     if (!read.ok()) reason = readFailureReason(read.failure);
+    const QString name = nuclideNameFromFileName(bareName);
+    std::variant<DecayReport, LocalText> reported = LocalText{};
     if (read.ok()) {
         axisMaximumCombo->setEditText(combo1Text(read));
-        if (use == ResultUse::Load) writeSheet(loadedSheet(read, bareName));
-        state.graphTitle = nuclideNameFromFileName(bareName).toStdString();
+        if (use == ResultUse::Load) editor->writeSheet(loadedSheet(read, bareName));
+        state.graphTitle = name.toStdString();
+        reported = reportResult(name.toStdString(), read, services.programFolder.toStdString());
+        // The decay behind the points, for a curve finer than they are over a short axis.
+        if (const auto* report = std::get_if<DecayReport>(&reported))
+            shownFine = FineSpectrumSource(electronScheme(report->decay), read.spectrumValues);
         services.pump.processPendingEvents();
         switch (drawWithScale()) {
         case PlotStatus::Ok: break;
@@ -106,13 +112,16 @@ bool MainWindow::showResult(const QString& bareName, ResultUse use)
         services.messages.show(translated(failure) + "\n" + translated(*reason), MessageStyle::Warning);
         return false;
     }
-    state.graphShown = true;
-    const QString name = nuclideNameFromFileName(bareName);
-    const auto report = reportResult(name.toStdString(), read, services.programFolder.toStdString());
     shownResultFile = bareName;
-    showReport(report, report ? QString() : tr("この結果ファイルの核種は計算できないため、数値を出せません。"));
-    statusLabel->setText(report ? withStatusNote(decayStatusText(*report), betaSumNote(read, name))
-                                : spectrumStatusText(read, name));
+    if (auto* report = std::get_if<DecayReport>(&reported); report && decayNumbersFault(*report))
+        reported = *decayNumbersFault(*report);  // a negative ratio draws, but gives no numbers per decay
+    if (auto* report = std::get_if<DecayReport>(&reported)) {
+        showReport(std::move(*report));
+        statusLabel->setText(withStatusNote(decayStatusText(*shownReport), betaSumNote(read, name)));
+    } else {
+        showReport(std::nullopt, translated(std::get<LocalText>(reported)));
+        statusLabel->setText(spectrumStatusText(read, name));
+    }
     return true;
 }
 
@@ -131,7 +140,7 @@ void MainWindow::onDisplayClicked()
 {
     state.resultFileName = readSheet().name + ".csv";
     if (!showResult(QString::fromStdString(state.resultFileName), ResultUse::Display)) {
-        fields.at(kHeaderFields.name)->setFocus();
+        editor->nameField()->setFocus();
         return;
     }
     redrawButton->setEnabled(true);
@@ -146,6 +155,8 @@ bool MainWindow::loadResult(const QString& bareName)
         return false;
     }
     if (!showResult(bareName, ResultUse::Load)) return false;
+    libraryPart.reset();  // the sheet now holds the loaded result
+    showLibraryPart();
     showBranchShapeHints();
     for (QPushButton* b : {computeButton, displayButton, newCalculationButton}) b->setEnabled(false);
     for (QPushButton* b : {redrawButton, saveImageButton}) b->setEnabled(true);
@@ -163,11 +174,7 @@ void MainWindow::onLoadClicked()
 
 void MainWindow::onRedrawClicked()
 {
-    RedrawContext context{state, plot->canvas(), services.messages, [this] { return comboText(); },
-                          [this] { plot->update(); }};
-    bool drawn = redrawSpectrum(context);
-    plot->update();
-    if (drawn) resetButton->setFocus();
+    if (plot->redraw(state, services.messages, [this] { return comboText(); }, fineSpectrum())) resetButton->setFocus();
 }
 
 void MainWindow::onNotesClicked()
@@ -181,13 +188,13 @@ void MainWindow::onSaveImageClicked()
     if (!bitmapExport)
         bitmapExport = new BitmapExportDialog(
             services.workingFolder, services.messages, [this] { return plot->canvas().image(); },
-            [this] { return fields.at(kHeaderFields.name)->text(); }, this);
+            [this] { return editor->nameField()->text(); }, this);
     bitmapExport->openExport();
 }
 
 void MainWindow::onPlotMouseMoved(float x, float y)
 {
-    const CursorReadout readout = cursorReadoutAt(state, x, y);
+    const CursorReadout readout = cursorReadoutAt(state, plot->view(), x, y);
     plot->applyReadout(readout);
     // Most of a readout event is the fields relaying out their text; a text that stays (the fluence
     // over one 2 keV slot, both outside the graph) costs nothing.

@@ -33,7 +33,13 @@ void MainWindow::buildLanguageMenu()
 void MainWindow::chooseLanguage(Language language)
 {
     if (language == savedLanguage()) return;
-    saveLanguage(language);
+    if (const auto failed = saveLanguage(language)) {
+        services.messages.show(*failed, MessageStyle::Warning);
+        // The menu shows what the next start will take.
+        const QString saved = QStringLiteral("actionLanguage_") + QString::fromLatin1(languageInfo(savedLanguage()).code);
+        if (QAction* a = action(saved)) a->setChecked(true);
+        return;
+    }
     services.messages.show(
         tr("表示言語は次回の起動から %1 になります。").arg(QString::fromUtf8(languageInfo(language).name)),
         MessageStyle::Notice);

@@ -1,4 +1,6 @@
-// The main window's controls, their places (twips, 15 to a pixel), captions, fonts and colours.
+// The main window's own controls, their places (twips, 15 to a pixel), captions, fonts and colours;
+// the sheet's are the sheet editor's (sheet_editor.cpp, from the field table).
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -9,7 +11,6 @@
 #include "app/decoration.h"
 #include "app/main_window.h"
 #include "plot/plot_area.h"
-#include "common/sheet_fields.h"
 #include "widgets/window_look.h"
 
 namespace kestrel {
@@ -19,8 +20,14 @@ void MainWindow::buildLayout()
     const QFont caption = meiryo(12);
     const QFont bigButton = meiryo(14.25);
     const QFont entry = serifFont(15.75);
-    const QFont header = serifFont(12.75);
     const QFont rowNumber = serifFont(14.25);
+
+    // Between the conversion lines and the exit button: what the library adds beyond the sheet.
+    libraryPartBox = new QCheckBox(client);
+    libraryPartBox->setObjectName("LibraryPart");
+    libraryPartBox->setGeometry(fromTwips(360, 9885, 3855, 420));
+    libraryPartBox->setFont(meiryo(8.25));
+    libraryPartBox->hide();
 
     // Title: a red "Kestrel" with a yellow one just over it, as a shadow.
     auto* shadow = makeCaption(client, "Label38", "Kestrel", fromTwips(690, 225, 3165, 615), serifFont(26.25, true),
@@ -57,12 +64,11 @@ void MainWindow::buildLayout()
         this->*look.member = b;
     }
 
-    auto addField = [&](const QString& name, QRect rect, QWidget* parent) {
-        auto* f = new QLineEdit(parent);
+    auto addReadout = [&](const QString& name, QRect rect) {
+        auto* f = new QLineEdit(client);
         f->setObjectName(name);
         f->setGeometry(rect);
         f->setFont(entry);
-        fields[name] = f;
         return f;
     };
 
@@ -70,70 +76,15 @@ void MainWindow::buildLayout()
     picture3->setObjectName("Picture3");
     picture3->setGeometry(fromTwips(2040, 2760, 480, 480));
 
-    makeCaption(client, "Label12", tr("核種名（例 137-Cs)"), fromTwips(360, 3240, 3855, 495), caption, kLightYellow);
-    addField(kHeaderFields.name, fromTwips(360, 3720, 3855, 495), client);
-    makeCaption(client, "Label13", tr("質 量 数"), fromTwips(360, 4200, 2295, 495), caption, kLightYellow);
-    addField(kHeaderFields.massNumber, fromTwips(2640, 4200, 1575, 495), client);
-    makeCaption(client, "Label14", tr("原子番号"), fromTwips(360, 4680, 2295, 495), caption, kLightYellow);
-    addField(kHeaderFields.atomicNumber, fromTwips(2640, 4680, 1575, 495), client);
-
-    auto* frame1 = makeFrame(client, "Frame1", tr("崩壊形式"), fromTwips(360, 5280, 3855, 975), caption);
-    betaMinusOption = makeOption(frame1, "Option1", tr("β－崩壊"), fromTwips(360, 480, 1575, 330), caption);
-    betaPlusOption = makeOption(frame1, "Option2", tr("β＋崩壊"), fromTwips(2040, 465, 1575, 390), caption);
-
-    makeCaption(client, "Label18", tr("内部転換電子"), fromTwips(360, 6480, 2175, 495), caption, kLightCyan);
-    addField(kHeaderFields.conversionCount, fromTwips(2520, 6480, 975, 495), client);
-    makeCaption(client, "Label11", tr("本"), fromTwips(3480, 6480, 735, 495), caption, kLightCyan)
-        ->setProperty("index", 1);
-
-    makeCaption(client, "Label10", tr("β 線"), fromTwips(4680, 1200, 2175, 495), caption, kLightCyan);
-    addField(kHeaderFields.betaCount, fromTwips(6840, 1200, 975, 495), client);
-    makeCaption(client, "Label11", tr("本"), fromTwips(7800, 1200, 735, 495), caption, kLightCyan)
-        ->setProperty("index", 0);
-
-    // The two tables: a corner cell crossed by a diagonal, two column headers, numbered rows.
-    struct TableSpec {
-        int left, top, index;
-        const char* energyHeader;
-        const char* ratioHeader;
-        const std::vector<RowFields>& rows;
-        const char* const* rowLabels;
-    };
-    static const char* const betaRowLabels[] = {"Label4",  "Label5",  "Label6",  "Label7",  "Label8",
-                                                "Label28", "Label27", "Label26", "Label24", "Label23",
-                                                "Label33", "Label32", "Label31", "Label30", "Label29"};
-    static const char* const conversionRowLabels[] = {"Label21", "Label22", "Label25", "Label34", "Label35"};
-    const TableSpec tables[] = {
-        {4680, 1680, 0, "Label2", "Label3", betaRowFields(), betaRowLabels},
-        {360, 6960, 1, "Label19", "Label20", conversionRowFields(), conversionRowLabels},
-    };
-    for (const auto& t : tables) {
-        makeCaption(client, "Label9", "", fromTwips(t.left, t.top, 495, 495), caption, kLightYellow)
-            ->setProperty("index", t.index);
-        makeDiagonalLine(client, "Line1", fromTwips(t.left, t.top, 480, 480))->setProperty("index", t.index);
-        makeCaption(client, t.energyHeader, tr("Energy [MeV]"), fromTwips(t.left + 480, t.top, 1695, 495), header,
-                       kLightYellow);
-        auto* ratio = makeCaption(client, t.ratioHeader, tr("放出割合 [％]"), fromTwips(t.left + 2160, t.top, 1695, 495),
-                                     caption, kLightYellow);
-        if (t.index == 1) ratio->setToolTip(tr(" １崩壊あたりの割合 "));
-        for (std::size_t r = 0; r < t.rows.size(); ++r) {
-            int top = t.top + 480 + 480 * static_cast<int>(r);
-            makeCaption(client, t.rowLabels[r], QString::number(r + 1), fromTwips(t.left, top, 495, 495), rowNumber,
-                           kLightYellow);
-            addField(t.rows[r].energyField, fromTwips(t.left + 480, top, 1695, 495), client);
-            addField(t.rows[r].ratioField, fromTwips(t.left + 2160, top, 1695, 495), client);
-        }
-    }
-    // Later widgets would paint over the diagonals; keep them on top of their corner cells.
-    for (auto* line : client->findChildren<QWidget*>("Line1")) line->raise();
+    editor = new SheetEditor(services.messages, computeButton, client);
 
     buildPlotSide();
 
     makeCaption(client, "Label37", tr("電子エネルギー"), fromTwips(11280, 9360, 2055, 495), caption, kLightCyan);
-    energyReadout = addField("Text15", fromTwips(13320, 9360, 1215, 495), client);
+    energyReadout = addReadout("Text15", fromTwips(13320, 9360, 1215, 495));
     makeCaption(client, "Label41", "MeV", fromTwips(14520, 9360, 855, 495), rowNumber, kLightYellow);
     makeCaption(client, "Label40", tr("相対フルエンス"), fromTwips(15480, 9360, 2055, 495), caption, kLightCyan);
-    fluenceReadout = addField("Text47", fromTwips(17520, 9360, 1095, 495), client);
+    fluenceReadout = addReadout("Text47", fromTwips(17520, 9360, 1095, 495));
 
     auto* frame2 = makeFrame(client, "Frame2", tr("縦軸スケール"), fromTwips(9720, 9840, 1695, 1215), caption);
     logScaleOption = makeOption(frame2, "Option3", tr("対 数"), fromTwips(240, 360, 840, 315), caption);
@@ -159,14 +110,6 @@ void MainWindow::buildLayout()
     axisMaximumCombo->setGeometry(fromTwips(11640, 10560, 1335, 480));
     axisMaximumCombo->setFont(caption);
     makeCaption(client, "Label17", "MeV", fromTwips(12960, 10560, 1095, 495), rowNumber, kLightYellow);
-
-    // Tab order follows the Enter chain so the keyboard walks the sheet the same way.
-    QWidget* previous = nullptr;
-    for (const QString& name : enterChainOrder()) {
-        QWidget* w = chainStop(name);
-        if (previous) setTabOrder(previous, w);
-        previous = w;
-    }
 }
 
 void MainWindow::buildPlotSide()

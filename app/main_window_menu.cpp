@@ -1,6 +1,7 @@
 // The main window's menu bar and status line, and the commands that live only there: the nuclide
 // library, copying and exporting the graph, the about box.
 #include <QAction>
+#include <algorithm>
 #include <QClipboard>
 #include <QDir>
 #include <QEvent>
@@ -14,12 +15,14 @@
 #include <QRadioButton>
 #include <QStatusBar>
 
+#include <algorithm>
+
 #include "app/main_window.h"
 #include "results/decay_numbers.h"
+#include "results/export_target.h"
 #include "results/export_texts.h"
 #include "plot/graph_export.h"
-#include "results/report_export.h"
-#include "common/sheet_fields.h"
+#include "decay/decay_export.h"
 #include "common/translated_text.h"
 #include "common/version.h"
 #include "widgets/window_look.h"
@@ -50,16 +53,16 @@ private:
 QString latin(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
 // "CSV (*.csv)": a format as the save dialog lists it.
-QString filterOf(const ExportFormatInfo& info)
+QString filterOf(const ExportFormat& format)
 {
-    return QStringLiteral("%1 (*%2)").arg(exportFormatTitle(info), latin(info.suffix));
+    return QStringLiteral("%1 (*%2)").arg(exportFormatTitle(format), latin(format.suffix));
 }
 
 // The format a name's suffix names, if any.
-const ExportFormatInfo* formatOfName(const QString& path)
+const ExportFormat* formatOfName(const std::vector<const ExportFormat*>& formats, const QString& path)
 {
-    for (const ExportFormatInfo& info : exportFormats())
-        if (path.endsWith(latin(info.suffix), Qt::CaseInsensitive)) return &info;
+    for (const ExportFormat* format : formats)
+        if (path.endsWith(latin(format->suffix), Qt::CaseInsensitive)) return format;
     return nullptr;
 }
 
@@ -168,7 +171,9 @@ bool MainWindow::fillSheet(const SheetFill& fill)
         services.messages.show(tr(" 入力シートのデータを置き換えてもいいですか？"), MessageStyle::YesNo) !=
             MessageAnswer::Yes)
         return false;
-    writeSheet(sheetOf(fill));
+    editor->writeSheet(sheetOf(fill));
+    libraryPart = fill;
+    showLibraryPart();
     clearGraph();
     showBranchShapeHints(false);  // they tell of the last compute or load, not of this sheet
     // A filled sheet is a new calculation, whatever the last one left disabled.
@@ -202,16 +207,37 @@ void MainWindow::copyGraph() { QGuiApplication::clipboard()->setImage(plot->canv
 void MainWindow::exportGraph()
 {
     if (!services.files) return;
-    const QString proposed = QDir(services.workingFolder).filePath(fields.at(kHeaderFields.name)->text() + ".png");
-    QString path = services.files->saveFileName(tr("グラフの書き出し"), proposed, tr("PNG 画像 (*.png);;SVG 画像 (*.svg)"));
+    // The types of the dialog: the PNG in the screen's pixels or larger for print, and the SVG.
+    struct GraphType {
+        const char* filter;
+        GraphFormat format;
+        int scale;
+    };
+    static const GraphType types[] = {
+        {QT_TR_NOOP("PNG 画像 (*.png)"), GraphFormat::Png, 1},
+        {QT_TR_NOOP("PNG 画像・印刷用 2 倍 (*.png)"), GraphFormat::Png, 2},
+        {QT_TR_NOOP("PNG 画像・印刷用 3 倍 (*.png)"), GraphFormat::Png, 3},
+        {QT_TR_NOOP("SVG 画像 (*.svg)"), GraphFormat::Svg, 1},
+    };
+    QStringList filters;
+    for (const GraphType& type : types) filters << tr(type.filter);
+    QString chosenFilter = filters.value(graphExportType);
+    const QString proposed = QDir(services.workingFolder).filePath(editor->nameField()->text() + ".png");
+    QString path = services.files->saveFileName(tr("グラフの書き出し"), proposed, filters.join(";;"), &chosenFilter);
     if (path.isEmpty()) return;
-    if (QFileInfo(path).suffix().isEmpty()) path += ".png";
+    graphExportType = std::max<qsizetype>(0, filters.indexOf(chosenFilter));
+    const GraphType& chosen = types[graphExportType];
+    // A name without a suffix takes the chosen type's; the suffix of a name says the format, and the
+    // chosen type the size of a PNG.
+    if (QFileInfo(path).suffix().isEmpty()) path += chosen.format == GraphFormat::Svg ? ".svg" : ".png";
     const auto format = graphFormatOf(path);
     if (!format) {
         services.messages.show(tr("ファイル名の拡張子は .png か .svg にして下さい。"), MessageStyle::Warning);
         return;
     }
-    const QString failure = writeGraph(plot->canvas(), path, *format, QString::fromStdString(state.graphTitle));
+    const int scale = *format == GraphFormat::Png && chosen.format == GraphFormat::Png ? chosen.scale : 1;
+    const QString failure =
+        writeGraph(plot->canvas(), path, *format, QString::fromStdString(state.graphTitle), scale);
     if (!failure.isEmpty()) {
         services.messages.show(tr("画像を保存できませんでした。\n%1").arg(failure), MessageStyle::Warning);
         return;
@@ -227,37 +253,65 @@ void MainWindow::exportSpectrumFile()
                                MessageStyle::Warning);
         return;
     }
+    const std::vector<const ExportFormat*> formats = exportFormats();
+    const ExportFormat* last = exportFormatNamed(spectrumExportFormat);
+    if (!last) last = formats.front();
     QStringList filters;
-    for (const ExportFormatInfo& info : exportFormats()) filters << filterOf(info);
-    QString chosenFilter = filterOf(exportFormatInfo(spectrumExportFormat));
-    const QString proposed =
-        QDir(services.workingFolder)
-            .filePath(QString::fromStdString(shownReport->name) + latin(exportFormatInfo(spectrumExportFormat).suffix));
+    for (const ExportFormat* format : formats) filters << filterOf(*format);
+    QString chosenFilter = filterOf(*last);
+    // Never the result's own name: "137-Cs.csv" is the solver's file, the export goes beside it.
+    const QString proposed = QDir(services.workingFolder)
+                                 .filePath(QString::fromStdString(shownReport->decay.name) + "-spectrum" +
+                                           latin(last->suffix));
     QString path = services.files->saveFileName(tr("スペクトルの書き出し"), proposed, filters.join(";;"), &chosenFilter);
     if (path.isEmpty()) return;
     // The suffix of the name says the format; a name without one of them takes the type chosen in the
     // dialog, and its suffix when it has none ("cs137.i" stays as typed for MCNP).
-    const ExportFormatInfo* format = formatOfName(path);
+    const ExportFormat* format = formatOfName(formats, path);
     if (!format) {
-        const auto chosen = std::find_if(exportFormats().begin(), exportFormats().end(),
-                                         [&](const ExportFormatInfo& info) { return filterOf(info) == chosenFilter; });
-        format = chosen == exportFormats().end() ? &exportFormatInfo(spectrumExportFormat) : &*chosen;
+        const auto chosen = std::find_if(formats.begin(), formats.end(),
+                                         [&](const ExportFormat* f) { return filterOf(*f) == chosenFilter; });
+        format = chosen == formats.end() ? last : *chosen;
         if (QFileInfo(path).suffix().isEmpty()) path += latin(format->suffix);
     }
-    spectrumExportFormat = format->format;
+    spectrumExportFormat = format->name;
+    const std::filesystem::path target(QFile::encodeName(path).toStdString());
+    const ProtectedTarget protectedAs =
+        protectedTarget(target, QFile::encodeName(QDir(services.workingFolder).filePath(shownResultFile)).toStdString());
+    if (protectedAs != ProtectedTarget::None) {
+        services.messages.show(tr("スペクトルを書き出せませんでした。\n%1")
+                                   .arg(translated(protectedTargetText(protectedAs, target))),
+                               MessageStyle::Warning);
+        return;
+    }
+
+    const DecayModel& decay = shownReport->decay;
+    const std::string source = decay.fromLibrary() ? "nuclide library data set " + decay.dataSet + ", result file "
+                                                   : "input sheet, result file ";
+    auto checked = checkedExportSpectrum(decay, source + shownResultFile.toStdString());
+    if (const auto* fault = std::get_if<LocalText>(&checked)) {
+        services.messages.show(tr("スペクトルを書き出せませんでした。\n%1").arg(translated(*fault)), MessageStyle::Warning);
+        return;
+    }
+    const ExportSpectrum& spectrum = std::get<ExportSpectrum>(checked);
+    // Photons only where there are some and the format tells them apart (CSV and JSON list every line).
+    ExportOptions options;
+    if ((format->uses & kChoosesParticles) && spectrum.totals.photonsPerDecay > 0.0 &&
+        services.messages.show(tr("X線とγ線 (光子) もファイルに入れますか？\n"
+                                  "「いいえ」では電子 (β線、内部転換電子、オージェ電子) だけを書き出します。"),
+                               MessageStyle::YesNo) == MessageAnswer::Yes)
+        options.particles = ExportParticles::All;
 
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);  // a million particles take a moment
-    const ExportSpectrum spectrum =
-        exportSpectrumOf(*shownReport, "input sheet, result file " + shownResultFile.toStdString());
-    const SpectrumFileResult result =
-        writeSpectrumFile(QFile::encodeName(path).toStdString(), spectrum, format->format);
+    const SpectrumFileResult result = writeSpectrumFile(target, spectrum, *format, options);
     QGuiApplication::restoreOverrideCursor();
     if (!result.ok()) {
         services.messages.show(tr("スペクトルを書き出せませんでした。\n%1").arg(spectrumFileFailureText(result)),
                                MessageStyle::Warning);
         return;
     }
-    services.messages.show(tr("　スペクトルを書き出しました "), MessageStyle::Notice);
+    services.messages.show(tr("スペクトルを %1 に書き出しました。").arg(QDir::toNativeSeparators(path)),
+                           MessageStyle::Notice);
 }
 
 void MainWindow::showAbout() { services.messages.show(aboutText(), MessageStyle::Notice); }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QTextStream>
 
 #include <cstdio>
@@ -29,6 +30,7 @@ int runWithoutWindow(int argc, char** argv)
     installTranslations(app, languageFromArguments(argc, argv).value_or(savedLanguage()));
     QTextStream out(stdout);
     QTextStream err(stderr);
+    if (const auto problem = settingsFileProblem()) err << "kestrel: " << *problem << Qt::endl;
     return runCommandLine(QCoreApplication::arguments(), QCoreApplication::applicationDirPath(), out, err);
 }
 
@@ -58,6 +60,7 @@ int runKestrel(int argc, char** argv, const std::function<void(MainWindow&)>& be
                 {messages, pump, launcher, QDir::currentPath(), QCoreApplication::applicationDirPath(),
                  [] { QCoreApplication::quit(); }, &files});
     if (beforeShow) beforeShow(mainWindow);
+    if (const auto problem = settingsFileProblem()) mainWindow.statusText()->setText(*problem);
     mainWindow.show();
     return app.exec();
 }

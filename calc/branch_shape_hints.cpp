@@ -14,7 +14,7 @@ std::optional<Transition> sheetTransition(double parentZ, double massNumber, boo
         return std::nullopt;
     const int z = static_cast<int>(parentZ);
     const Transition t{z, daughterZFor(z, betaMinus), static_cast<int>(massNumber)};
-    if (checkTransition(t)) return std::nullopt;
+    if (!isComputable(t)) return std::nullopt;
     return t;
 }
 

@@ -43,10 +43,11 @@ QString solverFailedText(const SolverWait& waited)
 
 }  // namespace
 
-ComputeOutcome runCompute(const Sheet& sheet, ProgramState& state, const QString& workingFolder,
-                          const QString& appDir, MessageBoxes& boxes, EventPump& pump, SolverLauncher& launcher)
+ComputeOutcome runCompute(const Sheet& sheet, const SheetExtension* extension, ProgramState& state,
+                          const QString& workingFolder, const QString& appDir, MessageBoxes& boxes, EventPump& pump,
+                          SolverLauncher& launcher)
 {
-    const SheetOutcome outcome = computeSheet(sheet, state);
+    const SheetOutcome outcome = computeSheet(sheet, state, extension);
     if (outcome.refused()) {
         boxes.show(translated(outcome.refusal), MessageStyle::Warning);
         return ComputeOutcome::Refused;

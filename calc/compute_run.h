@@ -21,7 +21,9 @@ inline constexpr int kSolverWaitMs = 2000;
 
 // The compute command from the sheet to the started solver. Every failure has been shown to
 // the user as a warning when this returns; only Started leaves the notice to the caller.
-ComputeOutcome runCompute(const Sheet& sheet, ProgramState& state, const QString& workingFolder,
-                          const QString& appDir, MessageBoxes& boxes, EventPump& pump, SolverLauncher& launcher);
+// `extension`: what the library adds to a sheet it filled, or null.
+ComputeOutcome runCompute(const Sheet& sheet, const SheetExtension* extension, ProgramState& state,
+                          const QString& workingFolder, const QString& appDir, MessageBoxes& boxes, EventPump& pump,
+                          SolverLauncher& launcher);
 
 }  // namespace kestrel

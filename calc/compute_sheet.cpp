@@ -85,6 +85,15 @@ bool givesSpectrum(std::span<const TableRow> betaRows, std::span<const TableRow>
            std::any_of(conversionLines.begin(), conversionLines.end(), line);
 }
 
+// The library's further rows: a β branch or an electron line that puts something in the spectrum.
+bool givesSpectrum(const SheetExtension& extension)
+{
+    return std::any_of(extension.branches.begin(), extension.branches.end(),
+                       [](const ExtraBranch& b) { return b.endpointMeV > 0.0 && b.ratioPercent != 0.0; }) ||
+           std::any_of(extension.lines.begin(), extension.lines.end(),
+                       [](const ExtraLine& l) { return emitsElectron(l.kind) && l.ratioPercent != 0.0; });
+}
+
 void appendLine(std::string& out, const std::string& text)
 {
     out += text;
@@ -103,13 +112,16 @@ void appendRows(std::string& out, std::span<const TableRow> rows, double count)
 
 }  // namespace
 
-SheetOutcome computeSheet(const Sheet& sheet, ProgramState& state)
+SheetOutcome computeSheet(const Sheet& sheet, ProgramState& state, const SheetExtension* extension)
 {
     const double countNB = numericValue(sheet.betaCount);
     const double massA = numericValue(sheet.massNumber);
     const double atomicZ = numericValue(sheet.atomicNumber);
-    // The product alone would miss a zero beside an infinity (0 × inf is NaN).
-    if (countNB * massA * atomicZ == 0 || countNB == 0 || massA == 0 || atomicZ == 0 || sheet.name.empty())
+    // The product alone would miss a zero beside an infinity (0 × inf is NaN). A decay the library
+    // filled may have no β branch at all (electron capture, α): its electrons stand beyond the sheet.
+    const bool libraryDecay = extension && extension->dataSet;
+    if (massA * atomicZ == 0 || massA == 0 || atomicZ == 0 || sheet.name.empty() ||
+        (!libraryDecay && (countNB * massA * atomicZ == 0 || countNB == 0)))
         return refuse(kMissingItemsMessage);
 
     // Checked before resultFileName is set, so no later command ever opens a file by that name.
@@ -133,7 +145,8 @@ SheetOutcome computeSheet(const Sheet& sheet, ProgramState& state)
     if (!std::isfinite(atomicZ) || !std::isfinite(massA) || !allFinite(betaUsed) || !allFinite(conversionUsed))
         return refuse(kTooLargeValueMessage);
     if (!ratiosWithin(betaUsed) || !ratiosWithin(conversionUsed)) return refuse(kTooLargeValueMessage);
-    if (!givesSpectrum(betaUsed, conversionUsed)) return refuse(kNoSpectrumMessage);
+    if (!givesSpectrum(betaUsed, conversionUsed) && !(extension && givesSpectrum(*extension)))
+        return refuse(kNoSpectrumMessage);
 
     SheetOutcome outcome;
     std::string& out = outcome.fileBytes;
@@ -143,6 +156,7 @@ SheetOutcome computeSheet(const Sheet& sheet, ProgramState& state)
     appendLine(out, formatPattern(massA, "000.0"));
     appendRows(out, betaUsed, countNB);
     appendRows(out, conversionUsed, countNC);
+    if (extension) out += formatSheetExtension(*extension, "\r\n");
     if (!solverTakesNucleus(out)) return refuse(kUncomputableNucleusMessage);
     return outcome;
 }

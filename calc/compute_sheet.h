@@ -5,6 +5,7 @@
 #include "translations/local_text.h"
 #include "common/program_state.h"
 #include "common/sheet.h"
+#include "formats/sheet_extension.h"
 
 namespace kestrel {
 
@@ -42,7 +43,8 @@ struct SheetOutcome {
 
 // Checks the sheet and builds the solver input file. Updates resultFileName, betaTable and
 // conversionTable as far as the checks get, in the order the users know: a refused sheet may
-// still have changed them, but nothing is written anywhere by this function.
-SheetOutcome computeSheet(const Sheet& sheet, ProgramState& state);
+// still have changed them, but nothing is written anywhere by this function. `extension`, where
+// there is one, follows the sheet's rows: what the library adds to a sheet it filled.
+SheetOutcome computeSheet(const Sheet& sheet, ProgramState& state, const SheetExtension* extension = nullptr);
 
 }  // namespace kestrel

@@ -32,6 +32,10 @@ QString writeFailureText(const WriteResult& result)
     case WriteError::DiskFull: return FileWriting::tr("ディスクの空きが足りません。");
     case WriteError::FolderNotWritable: return FileWriting::tr("フォルダに書き込めません。");
     case WriteError::ReadOnlyDrive: return FileWriting::tr("読み取り専用のドライブです。");
+    case WriteError::NoFileName: return FileWriting::tr("ファイル名がありません (名前が空か、/ で終わっています)。");
+    case WriteError::BlockDevice: return FileWriting::tr("ディスク装置 (ブロックデバイス) には書き出せません。");
+    case WriteError::NoReader: return FileWriting::tr("パイプを読み出すプログラムがありません。");
+    case WriteError::NotPermitted: return FileWriting::tr("書き込みが許可されていません。");
     case WriteError::Other: break;
     }
     return QString::fromLocal8Bit(std::strerror(result.systemError));

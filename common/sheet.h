@@ -10,6 +10,7 @@ namespace kestrel {
 struct RowTexts {
     std::string energy;  // MeV
     std::string ratio;  // %
+    friend bool operator==(const RowTexts&, const RowTexts&) = default;
 };
 
 // The input sheet's contents, UTF-8 texts exactly as its fields hold them: what the compute
@@ -24,6 +25,7 @@ struct Sheet {
     std::array<RowTexts, kMaxBetaBranches> betaRows;  // row 1 at index 0
     std::string conversionCount = "0";
     std::array<RowTexts, kMaxConversionLines> conversionRows;  // row 1 at index 0
+    friend bool operator==(const Sheet&, const Sheet&) = default;
 };
 
 // Whether a reset or a fill would lose something the user typed: any text but the start

@@ -27,6 +27,7 @@ QString translated(const LocalText& text)
 {
     QStringList values;
     for (const std::string& value : text.values) values << QString::fromStdString(value);
+    for (const LocalText& inner : text.nested) values << translated(inner);
     return withValues(QCoreApplication::translate(text.context, text.source), values);
 }
 

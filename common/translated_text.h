@@ -18,9 +18,8 @@ QString translated(const LocalText& text);
 QString withValues(const QString& pattern, const QStringList& values);
 
 // For Japanese texts kept as plain strings that were made from a fixed set of patterns (the data
-// file's notes, the export files' messages): a text is translated by the pattern it fills, what
-// varies kept, and translated in turn when it is itself one of the patterns. Any other text, a
-// name or a number, stays as it is.
+// file's notes): a text is translated by the pattern it fills, what varies kept, and translated in
+// turn when it is itself one of the patterns. Any other text, a name or a number, stays as it is.
 class PatternTranslator {
 public:
     PatternTranslator(const char* context, std::span<const char* const> patterns);

@@ -60,7 +60,7 @@ RecognisedBranch recogniseBranch(const NuclideTable& table, const Transition& sh
 
 RecognisedBranch recogniseComputableBranch(const NuclideTable& table, const Transition& sheet, double endpointKeV) {
     RecognisedBranch r = recogniseBranch(table, sheet, endpointKeV);
-    if (checkTransition(r.nucleus)) return RecognisedBranch{BetaShape::Allowed, ShapeSource::Default, sheet, false, ""};
+    if (!isComputable(r.nucleus)) return RecognisedBranch{BetaShape::Allowed, ShapeSource::Default, sheet, false, ""};
     return r;
 }
 

@@ -12,14 +12,20 @@ std::string megaElectronVolts(double endpointKeV) {
     return std::string(buffer, written.ptr);
 }
 
-std::string noMeasuredShape(std::size_t branch, double endpointKeV, const Transition& nucleus, bool tableFound) {
-    const std::string which = "beta branch " + std::to_string(branch + 1) + " (" + megaElectronVolts(endpointKeV) +
-        " MeV) is to be measured, but ";
+LocalText noMeasuredShape(std::size_t branch, double endpointKeV, const Transition& nucleus, bool tableFound) {
     if (!tableFound)
-        return which + "there is no " + kMeasuredShapesFileName + " beside the program or in ../share/kestrel";
-    return which + kMeasuredShapesFileName + " has no row for it (Z " + std::to_string(nucleus.parentZ) + ", A " +
-        std::to_string(nucleus.massNumber) + ", " + (decayMode(nucleus) == DecayMode::BetaMinus ? "B-" : "B+") +
-        ", an end point within max(3 keV, 0.5 %))";
+        return {"BranchShapes",
+                QT_TRANSLATE_NOOP("BranchShapes",
+                                  "β線 %1 本目 (%2 MeV) は実測シェイプファクターの指定ですが、プログラムと同じ場所にも "
+                                  "../share/kestrel にも %3 がありません"),
+                {std::to_string(branch + 1), megaElectronVolts(endpointKeV), kMeasuredShapesFileName}};
+    return {"BranchShapes",
+            QT_TRANSLATE_NOOP("BranchShapes",
+                              "β線 %1 本目 (%2 MeV) は実測シェイプファクターの指定ですが、%3 にその行がありません "
+                              "(Z %4, A %5, %6, 端点が max(3 keV, 0.5 %) 以内)"),
+            {std::to_string(branch + 1), megaElectronVolts(endpointKeV), kMeasuredShapesFileName,
+             std::to_string(nucleus.parentZ), std::to_string(nucleus.massNumber),
+             decayMode(nucleus) == DecayMode::BetaMinus ? "B-" : "B+"}};
 }
 
 }  // namespace
@@ -41,13 +47,14 @@ RecognisedBranch recogniseSheetBranch(const NuclideTable* table, const MeasuredS
 
 std::variant<std::vector<RecognisedBranch>, UnmetShapeRequest> resolveBranchShapes(
     const DecayScheme& scheme, const std::vector<std::optional<BetaShape>>& overrides, const NuclideTable* table,
-    const MeasuredShapeTable* measured) {
+    const MeasuredShapeTable* measured, ShapePolicy policy) {
+    const MeasuredShapeTable* automatic = policy == ShapePolicy::Measured ? measured : nullptr;
     std::vector<RecognisedBranch> shapes;
     for (std::size_t i = 0; i < scheme.branches.size(); ++i) {
         const double endpointKeV = scheme.branches[i].endpointMeV * 1000.0;
         const std::optional<BetaShape> word = i < overrides.size() ? overrides[i] : std::nullopt;
         if (!word) {
-            shapes.push_back(recogniseSheetBranch(table, measured, scheme.transition, endpointKeV));
+            shapes.push_back(recogniseSheetBranch(table, automatic, scheme.transition, endpointKeV));
             continue;
         }
         // The section sets the shape; the nucleus stays the one the evaluated data gives.
@@ -91,9 +98,15 @@ std::string shapeReportText(const RecognisedBranch& branch) {
 }
 
 SheetNuclideData nuclideDataFor(const std::string& programFolder, const Transition& sheet, bool withMeasuredShapes) {
+    const auto pairs = nuclidesToRecognise(sheet);
+    return nuclideDataFor(programFolder, std::span<const std::pair<int, int>>(pairs), withMeasuredShapes);
+}
+
+SheetNuclideData nuclideDataFor(const std::string& programFolder, std::span<const std::pair<int, int>> zaPairs,
+                                bool withMeasuredShapes) {
     SheetNuclideData data;
     if (const auto path = findNuclideDataFile(programFolder)) {
-        auto read = readNuclideTableFor(*path, nuclidesToRecognise(sheet));
+        auto read = readNuclideTableFor(*path, zaPairs);
         if (auto* error = std::get_if<NuclideTableError>(&read)) {
             data.fault = describeNuclideTableError(*path, *error);
             return data;

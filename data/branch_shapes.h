@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <optional>
+#include <span>
+#include <utility>
 #include <string>
 #include <variant>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "solver/beta_emission.h"
 #include "data/measured_shapes.h"
 #include "solver/transition.h"
+#include "translations/local_text.h"
 
 // Which shape, and which nucleus's charge, each beta branch of a sheet is computed with. The
 // nucleus: the evaluated data's (the parent's, or its beta daughter's for a source in
@@ -26,7 +29,7 @@ RecognisedBranch recogniseSheetBranch(const NuclideTable* table, const MeasuredS
 // A `measured` word for a branch that has no measured factor: which branch (0-based) and why.
 struct UnmetShapeRequest {
     std::size_t branch = 0;
-    std::string reason;
+    LocalText reason;
 };
 
 // One shape per branch of the scheme. `overrides` is the sheet's shapes section, one entry per
@@ -34,9 +37,11 @@ struct UnmetShapeRequest {
 // the nucleus the evaluated data gives it: `allowed` on a daughter's branch changes its shape, not
 // its charge. `measured` takes the branch's row of the measured table or is refused. The tables
 // may be null (no file): "auto" is then the allowed shape where neither has the branch.
+// Under ShapePolicy::Evaluation "auto" passes the measured table by (the evaluated type alone); a
+// `measured` word still takes its row.
 std::variant<std::vector<RecognisedBranch>, UnmetShapeRequest> resolveBranchShapes(
     const DecayScheme& scheme, const std::vector<std::optional<BetaShape>>& overrides, const NuclideTable* table,
-    const MeasuredShapeTable* measured);
+    const MeasuredShapeTable* measured, ShapePolicy policy = ShapePolicy::Measured);
 
 // The scheme with each branch's shape, factor and nucleus filled in.
 DecayScheme schemeWithShapes(const DecayScheme& scheme, const std::vector<RecognisedBranch>& shapes);
@@ -55,6 +60,9 @@ struct SheetNuclideData {
     std::optional<std::string> fault;  // why a file there is refused: "<path> line <n>: <reason>"
 };
 SheetNuclideData nuclideDataFor(const std::string& programFolder, const Transition& sheet,
+                                bool withMeasuredShapes = true);
+// The same for the data sets of these (Z, A) pairs.
+SheetNuclideData nuclideDataFor(const std::string& programFolder, std::span<const std::pair<int, int>> zaPairs,
                                 bool withMeasuredShapes = true);
 
 }  // namespace kestrel

@@ -3,15 +3,23 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "data/branch_recognition.h"
 #include "limits/input_limits.h"
+#include "solver/corrections.h"
+#include "solver/nucleus.h"
+#include "solver/unique_shape.h"
 
 namespace kestrel {
 namespace {
 
 constexpr std::size_t kFieldCount = 14;
+// A row's check value is written with ten figures from tools/measured_shape_means.py, whose
+// electron mass (CODATA 2018) differs from the solver's by 1e-7 relative; a typo in a coefficient
+// moves it by far more.
+constexpr double kCheckTolerance = 1e-6;
 // Polynomial factors are checked at this many energies from 0 to the highest matching end point.
 constexpr int kPositivitySamples = 200;
 
@@ -129,7 +137,7 @@ private:
         if (!toInt(f[1], z) || !toInt(f[2], a)) return "Z or A is not a whole number";
         if (f[3] != "B-" && f[3] != "B+") return "decay mode is neither B- nor B+";
         r.decay = {z, daughterZFor(z, f[3] == "B-"), a};
-        if (checkTransition(r.decay)) return "Z or A outside the nuclei the solver computes";
+        if (!isComputable(r.decay)) return "Z or A outside the nuclei the solver computes";
         if (!toNumber(f[4], r.endpointKeV) || !(r.endpointKeV > 0.0) || energyAboveLimit(r.endpointKeV / 1000.0))
             return "end point not a number above 0 keV and up to the sheet's limit";
         if (!toNumber(f[5], r.levelKeV) || r.levelKeV < 0.0) return "daughter level not a number from 0 keV up";
@@ -147,6 +155,7 @@ private:
         for (const MeasuredShapeRow& other : table_.rows)
             if (other.decay == r.decay && endpointsMatch(r.endpointKeV, other.endpointKeV))
                 return "a second row for the branch of an earlier row (same nuclide, end points within the tolerance)";
+        if (const char* reason = checkHolds(r)) return reason;
         table_.rows.push_back(std::move(r));
         return nullptr;
     }
@@ -181,6 +190,30 @@ private:
             const double s = polynomialAt(f, upperKeV * i / kPositivitySamples);
             if (!(s > 0.0) || !std::isfinite(s)) return "the shape factor is not positive from 0 to the end point";
         }
+        return nullptr;
+    }
+
+    // The row's factor must give its own check value S(Ea) / S(Eb), as the solver computes S:
+    // lambda_2 the bare F1 / F0 of the row's nucleus (unique_shape.h), which only PQ rows with an
+    // l2p2 term need.
+    static const char* checkHolds(const MeasuredShapeRow& r) {
+        const double endpointW = totalEnergyFromKeV(r.endpointKeV);
+        std::optional<NuclearConstants> nucleus;
+        std::optional<UniqueShapeConstants> unique;
+        if (r.factor.needsLambda2()) {
+            nucleus = makeNuclearConstants(r.decay);
+            unique.emplace(*nucleus, 2);
+        }
+        const auto factorAt = [&](double keV) {
+            const Electron e = electronFromKineticKeV(keV);
+            std::array<double, kMaxUniqueL> lambda{};
+            if (unique) unique->lambdas(*nucleus, e, lambda);
+            return measuredShapeFactor(r.factor, e.total, e.momentum, endpointW - e.total, lambda[1]);
+        };
+        const double below = factorAt(r.check[1]);
+        const double ratio = factorAt(r.check[0]) / below;
+        if (!(below > 0.0) || !(std::abs(ratio / r.check[2] - 1.0) <= kCheckTolerance))
+            return "the factor does not give the row's check value (a coefficient or the check value is wrong)";
         return nullptr;
     }
 

@@ -45,9 +45,10 @@ struct MeasuredShapeTable {
 // 6 MeV, a level from 0; a type; a known form with only its own keys, each once, as finite numbers,
 // not all 0 (PQ: none negative); a factor finite and positive from 0 to the highest end point that
 // matches the row (a polynomial is sampled there); a check value of three finite numbers, both
-// energies within [0, E0]; a known status, a reference and where in it; no two rows for one branch
-// (the recognition's end-point tolerance); a last line with its line end; at least one row. The check
-// value itself needs lambda_2, which is physics: the tests recompute it for the shipped table.
+// energies within [0, E0], which the row's factor gives to 1e-6 as the solver computes it (lambda_2
+// from the solver's code: a typo in a coefficient is caught where it is read); a known status, a
+// reference and where in it; no two rows for one branch (the recognition's end-point tolerance); a
+// last line with its line end; at least one row.
 std::variant<MeasuredShapeTable, NuclideTableError> parseMeasuredShapeTable(std::string_view text);
 
 // The file, read whole (it is a few kilobytes), or why not.

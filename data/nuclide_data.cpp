@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -21,6 +23,26 @@ constexpr double kMaxEnergyKeV = 1e5;
 // A branch or a line cannot exceed 100 % per decay; the generator keeps up to 0.1 % above, where
 // the evaluation's own rounding puts a few.
 constexpr double kMaxPercentPerDecay = 100.1;
+// An Auger group or an X-ray line counts every vacancy of its kind: a capture or a converted
+// transition in a heavy atom leaves several M vacancies (125-I: 3.3 M-shell Auger electrons a
+// decay; 227-Rn, a cascade of converted transitions, 17). A hundred a decay is beyond any.
+constexpr double kMaxAtomicPercentPerDecay = 1e4;
+// A data set's branches may add up to this much more than its share of the decays (of that
+// share), the evaluation's rounding; the generator scales any beyond it.
+constexpr double kBranchSumTolerance = 0.01;
+
+constexpr std::string_view kChecksumLine = "# checksum ";
+constexpr std::size_t kChecksumDigits = 16;
+
+constexpr std::string_view kConversionShells[] = {"K", "L", "M", "N+"};
+constexpr std::string_view kAugerGroups[] = {"KLL", "KLX", "KXY", "LMM", "LMX", "LXY", "M"};
+constexpr std::string_view kXRayLabels[] = {"Ka1", "Ka2", "Ka3", "Kb1", "Kb2", "Kb3", "Kb5",
+                                            "KO",  "Ll",  "La",  "Ln",  "Lb",  "Lg",  "M"};
+
+template <std::size_t N>
+bool oneOf(std::string_view word, const std::string_view (&words)[N]) {
+    return std::find(std::begin(words), std::end(words), word) != std::end(words);
+}
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -92,10 +114,92 @@ std::optional<std::pair<int, int>> dataSetKey(std::string_view line) {
 
 using Result = std::variant<NuclideTable, NuclideTableError>;
 
+// The checksum line that ends `text`, if its last line is one: where that line starts and the
+// checksum it gives.
+struct ChecksumLine {
+    std::size_t offset;
+    std::string_view digits;
+};
+
+std::optional<ChecksumLine> checksumLineOf(std::string_view text) {
+    if (text.empty() || text.back() != '\n') return std::nullopt;
+    std::string_view body = text.substr(0, text.size() - 1);
+    if (!body.empty() && body.back() == '\r') body.remove_suffix(1);
+    const std::size_t start = body.rfind('\n') == std::string_view::npos ? 0 : body.rfind('\n') + 1;
+    const std::string_view line = body.substr(start);
+    if (!line.starts_with(kChecksumLine)) return std::nullopt;
+    return ChecksumLine{start, trimmed(line.substr(kChecksumLine.size()))};
+}
+
+// The checksum, fed in pieces: four lanes over whole 32-byte blocks, the remaining bytes one by
+// one, then the length. Fast enough to run over the whole file at every solver start.
+class Checksum {
+public:
+    void add(std::string_view bytes) {
+        length_ += bytes.size();
+        if (!pending_.empty()) {
+            const std::size_t take = std::min(kBlockBytes - pending_.size(), bytes.size());
+            pending_.append(bytes.substr(0, take));
+            bytes.remove_prefix(take);
+            if (pending_.size() < kBlockBytes) return;
+            block(pending_.data());
+            pending_.clear();
+        }
+        // The lanes in registers for the whole run of blocks, not reloaded after each store.
+        std::uint64_t a = lanes_[0], b = lanes_[1], c = lanes_[2], d = lanes_[3];
+        const char* p = bytes.data();
+        const char* const end = p + bytes.size() / kBlockBytes * kBlockBytes;
+        for (; p != end; p += kBlockBytes) {
+            a = step(a, word(p));
+            b = step(b, word(p + 8));
+            c = step(c, word(p + 16));
+            d = step(d, word(p + 24));
+        }
+        lanes_[0] = a, lanes_[1] = b, lanes_[2] = c, lanes_[3] = d;
+        pending_.assign(p, bytes.data() + bytes.size());
+    }
+
+    std::string hex() const {
+        std::uint64_t tail = 0;
+        for (unsigned char c : pending_) tail = mix(tail, c);
+        std::uint64_t h = mix(mix(mix(mix(lanes_[0], lanes_[1]), lanes_[2]), lanes_[3]), tail);
+        h = mix(h, length_);
+        std::string out(kChecksumDigits, '0');
+        for (std::size_t i = kChecksumDigits; i-- > 0; h >>= 4) out[i] = "0123456789abcdef"[h & 15];
+        return out;
+    }
+
+private:
+    static constexpr std::size_t kBlockBytes = 32;
+    static constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15ull;
+    // A lane's step: xor and an odd multiplier, each one-to-one, so a changed word always changes
+    // the lane; short, so the four lanes run at the multiplier's pace.
+    static std::uint64_t step(std::uint64_t h, std::uint64_t word) { return (h ^ word) * kOdd; }
+    // The finishing steps also fold the high bits down.
+    static std::uint64_t mix(std::uint64_t h, std::uint64_t word) {
+        h = step(h, word);
+        return h ^ (h >> 29);
+    }
+    // Little-endian words, whatever the machine's order.
+    static std::uint64_t word(const char* p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+        return w;
+    }
+    void block(const char* p) {
+        for (std::size_t lane = 0; lane < 4; ++lane) lanes_[lane] = step(lanes_[lane], word(p + 8 * lane));
+    }
+    std::uint64_t lanes_[4] = {0x243F6A8885A308D3ull, 0x13198A2E03707344ull, 0xA4093822299F31D0ull,
+                               0x082EFA98EC4E6C89ull};
+    std::uint64_t length_ = 0;
+    std::string pending_;
+};
+
 class Parser {
 public:
     // An excerpt holds the header and some data sets of a file its reader has seen to hold data
-    // sets; it may hold none of them itself.
+    // sets; it may hold none of them itself, and it has no checksum line to check.
     enum class Text { Whole, Excerpt };
 
     Parser(std::string_view text, const std::span<const std::pair<int, int>>* zaPairs, Text kind = Text::Whole)
@@ -119,6 +223,14 @@ public:
             error_ = NuclideTableError{1 + static_cast<int>(lines), "no data set in the file",
                                        NuclideTableError::Kind::NoDataSets};
         }
+        if (!error_ && kind_ == Text::Whole) {
+            if (const auto seal = checksumLineOf(text_)) {
+                Checksum sum;
+                sum.add(text_.substr(0, seal->offset));
+                if (seal->digits != sum.hex())
+                    fail(seal->offset, "the checksum does not match the file (changed after it was generated)");
+            }
+        }
         if (error_) return *error_;
         return std::move(table_);
     }
@@ -132,6 +244,8 @@ private:
     std::optional<NuclideTableError> error_;
     std::optional<std::pair<int, int>> lastKey_;  // of the last data set line, asked for or not
     std::optional<std::size_t> currentOffset_;  // where the last data set read in full began
+    bool expectUncertainties_ = false;  // the last record was a data set line read in full
+    double branchSum_ = 0.0;  // of the current data set
 
     // Line numbers are counted only when something is wrong.
     void fail(std::size_t offset, const char* reason) {
@@ -144,9 +258,11 @@ private:
 
     // A data set says what it has or why not; without either it was cut off.
     void finishDataSet() {
-        if (currentOffset_ && current()->branches.empty() && current()->notes.empty())
-            fail(*currentOffset_, "data set with neither branches nor a note");
+        if (currentOffset_ && expectUncertainties_) fail(*currentOffset_, "data set line without its U line after it");
+        if (currentOffset_ && current()->branches.empty() && current()->lines.empty() && current()->notes.empty())
+            fail(*currentOffset_, "data set with neither branches, lines nor a note");
         currentOffset_.reset();
+        expectUncertainties_ = false;
     }
 
     void record(std::size_t offset, std::string_view line) {
@@ -154,11 +270,16 @@ private:
         const char kind = line.front();
         if (kind == '#') return comment(line);
         if (line.size() < 2 || !isBlank(line[1])) return fail(offset, "unknown record");
+        if (kind == 'N') return nuclide(offset, line);
+        if (expectUncertainties_ && kind != 'U') return fail(offset, "data set line without its U line after it");
         switch (kind) {
-        case 'N': return nuclide(offset, line);
+        case 'U': return uncertainties(offset, Fields(line));
         case 'B': return branch(offset, Fields(line));
         case 'E': return conversionLine(offset, Fields(line));
-        case 'S': return note(offset, restAfterFields(line, 1));
+        case 'A': return atomicLine(offset, Fields(line), LineKind::Auger);
+        case 'X': return atomicLine(offset, Fields(line), LineKind::XRay);
+        case 'G': return gammaLine(offset, Fields(line));
+        case 'S': return note(offset, line);
         default: return fail(offset, "unknown record");
         }
     }
@@ -210,56 +331,135 @@ private:
             d.mode = DecayMode::BetaMinus;
         } else if (f.at[5] == "B+") {
             d.mode = DecayMode::BetaPlus;
+        } else if (f.at[5] == "A") {
+            d.mode = DecayMode::Alpha;
         } else {
-            return fail(offset, "decay mode is neither B- nor B+");
+            return fail(offset, "decay mode is none of B-, B+, A");
         }
-        if (d.daughterZ != daughterZFor(d.z, d.mode == DecayMode::BetaMinus))
+        if (d.mode == DecayMode::Alpha) {
+            // Two protons and two neutrons leave.
+            if (d.daughterZ != d.z - 2 || d.a - 4 < d.daughterZ || d.daughterZ < 0)
+                return fail(offset, "daughter Z does not fit alpha decay");
+        } else if (d.daughterZ != daughterZFor(d.z, d.mode == DecayMode::BetaMinus)) {
             return fail(offset,
                         d.mode == DecayMode::BetaMinus ? "daughter Z does not fit beta-minus decay"
                                                        : "daughter Z does not fit beta-plus decay");
+        }
         if (!toNumberUpTo(f.at[4], d.levelKeV, kMaxEnergyKeV) || !toNumber(f.at[7], d.halfLifeSeconds, true) ||
             !toNumberUpTo(f.at[8], d.modeBranchingPercent, 100.0) || !toNumber(f.at[9], d.meanBetaKeVPerDecay, true))
             return fail(offset, "bad number in a data set line");
         // Data sets of one (Z, A) stand together in this order, so a repeated one is among them.
         for (auto it = table_.nuclides.rbegin(); it != table_.nuclides.rend() && it->z == z && it->a == a; ++it)
             if (it->name == d.name && it->mode == d.mode) return fail(offset, "data set listed twice");
-        d.halfLifeText = std::string(restAfterFields(line, 10));
+        const std::string_view halfLife = restAfterFields(line, 10);
+        if (halfLife != "-") d.halfLifeText = std::string(halfLife);
         table_.nuclides.push_back(std::move(d));
         currentOffset_ = offset;
+        expectUncertainties_ = true;
+        branchSum_ = 0.0;
+    }
+
+    // An uncertainty: "-" (unknown: NaN) or a finite number from 0 up to `limit`.
+    static bool sigma(std::string_view s, double& value, double limit) { return toNumberUpTo(s, value, limit, true); }
+
+    void uncertainties(std::size_t offset, const Fields& f) {
+        EvaluatedNuclide* d = current();
+        if (!d || !expectUncertainties_) return fail(offset, "U line not right after a data set line");
+        expectUncertainties_ = false;
+        if (f.count != 5) return fail(offset, "U line needs 4 fields");
+        NuclideNormalisation& n = d->normalisation;
+        // Relative uncertainties of a factor: a normalisation known to better than a factor of 10.
+        if (!toNumber(f.at[1], d->halfLifeSigmaSeconds, true) || !sigma(f.at[2], n.branchesSigma, 10.0) ||
+            !sigma(f.at[3], n.linesSigma, 10.0) || !sigma(f.at[4], n.modeBranchingSigma, 10.0))
+            return fail(offset, "bad number in a U line");
     }
 
     void branch(std::size_t offset, const Fields& f) {
         EvaluatedNuclide* d = current();
         if (!d) return fail(offset, "branch before any data set");
-        if (f.count != 5) return fail(offset, "branch line needs 4 fields");
+        if (d->mode == DecayMode::Alpha) return fail(offset, "beta branch in an alpha data set");
+        if (f.count != 8) return fail(offset, "branch line needs 7 fields");
         EvaluatedBranch b;
         if (!toNumberUpTo(f.at[1], b.endpointKeV, kMaxEnergyKeV) || b.endpointKeV <= 0.0 ||
-            !toNumber(f.at[2], b.percentPerDecay) || !toNumber(f.at[4], b.meanKeV, true))
+            !toNumber(f.at[2], b.percentPerDecay) || !toNumber(f.at[4], b.meanKeV, true) ||
+            !sigma(f.at[5], b.endpointSigmaKeV, kMaxEnergyKeV) || !sigma(f.at[6], b.percentSigma, kMaxPercentPerDecay) ||
+            !sigma(f.at[7], b.meanSigmaKeV, kMaxEnergyKeV))
             return fail(offset, "bad number in a branch line");
         if (b.percentPerDecay > kMaxPercentPerDecay) return fail(offset, "branch above 100 % per decay");
         if (b.meanKeV >= b.endpointKeV) return fail(offset, "branch mean energy not below its end point");
+        branchSum_ += b.percentPerDecay;
+        if (branchSum_ > d->modeBranchingPercent * (1.0 + kBranchSumTolerance))
+            return fail(offset, "branches add up to more than the data set's share of the decays");
         b.type = std::string(f.at[3]);
         b.shape = shapeOfType(b.type);
         d->branches.push_back(std::move(b));
     }
 
+    // The fields every line shares after its label: energy, % per decay, its uncertainty.
+    bool lineNumbers(const Fields& f, std::size_t first, EvaluatedLine& l, double maxPercent) {
+        return toNumberUpTo(f.at[first], l.energyKeV, kMaxEnergyKeV) && l.energyKeV > 0.0 &&
+            toNumberUpTo(f.at[first + 1], l.percentPerDecay, maxPercent) &&
+            sigma(f.at[first + 2], l.percentSigma, maxPercent);
+    }
+
     void conversionLine(std::size_t offset, const Fields& f) {
         EvaluatedNuclide* d = current();
         if (!d) return fail(offset, "conversion line before any data set");
-        if (f.count != 4) return fail(offset, "conversion line needs 3 fields");
+        if (f.count != 6) return fail(offset, "conversion line needs 5 fields");
         EvaluatedLine l;
-        l.shell = std::string(f.at[1]);
-        if (!toNumberUpTo(f.at[2], l.energyKeV, kMaxEnergyKeV) || l.energyKeV <= 0.0 ||
-            !toNumber(f.at[3], l.percentPerDecay))
+        l.kind = LineKind::Conversion;
+        if (!oneOf(f.at[1], kConversionShells)) return fail(offset, "conversion line of an unknown shell");
+        l.label = std::string(f.at[1]);
+        if (!lineNumbers(f, 2, l, kMaxPercentPerDecay) || !sigma(f.at[5], l.coefficientSigma, kMaxPercentPerDecay))
             return fail(offset, "bad number in a conversion line");
-        if (l.percentPerDecay > kMaxPercentPerDecay) return fail(offset, "conversion line above 100 % per decay");
         d->lines.push_back(std::move(l));
     }
 
-    void note(std::size_t offset, std::string_view text) {
+    void atomicLine(std::size_t offset, const Fields& f, LineKind kind) {
+        EvaluatedNuclide* d = current();
+        const bool auger = kind == LineKind::Auger;
+        if (!d) return fail(offset, auger ? "Auger line before any data set" : "X-ray line before any data set");
+        if (f.count != 5) return fail(offset, auger ? "Auger line needs 4 fields" : "X-ray line needs 4 fields");
+        if (auger ? !oneOf(f.at[1], kAugerGroups) : !oneOf(f.at[1], kXRayLabels))
+            return fail(offset, auger ? "Auger line of an unknown group" : "X-ray line of an unknown label");
+        EvaluatedLine l;
+        l.kind = kind;
+        l.label = std::string(f.at[1]);
+        if (!lineNumbers(f, 2, l, kMaxAtomicPercentPerDecay))
+            return fail(offset, auger ? "bad number in an Auger line" : "bad number in an X-ray line");
+        d->lines.push_back(std::move(l));
+    }
+
+    void gammaLine(std::size_t offset, const Fields& f) {
+        EvaluatedNuclide* d = current();
+        if (!d) return fail(offset, "gamma line before any data set");
+        if (f.count != 4) return fail(offset, "gamma line needs 3 fields");
+        EvaluatedLine l;
+        l.kind = LineKind::Gamma;
+        if (!lineNumbers(f, 1, l, kMaxPercentPerDecay)) return fail(offset, "bad number in a gamma line");
+        d->lines.push_back(std::move(l));
+    }
+
+    void note(std::size_t offset, std::string_view line) {
         EvaluatedNuclide* d = current();
         if (!d) return fail(offset, "note before any data set");
-        d->notes.emplace_back(text);
+        DataNote n;
+        std::size_t count = 0;
+        // The code and its values: blank-separated words after "S".
+        std::size_t i = 1;
+        while (i < line.size()) {
+            while (i < line.size() && isBlank(line[i])) ++i;
+            const std::size_t start = i;
+            while (i < line.size() && !isBlank(line[i])) ++i;
+            if (i == start) break;
+            const std::string_view word = line.substr(start, i - start);
+            if (count++ == 0)
+                n.code = std::string(word);
+            else
+                n.values.emplace_back(word);
+        }
+        if (!isKnownDataNote(n.code, n.values.size())) return fail(offset, "note of an unknown code or with the wrong values");
+        d->notes.push_back(std::move(n));
     }
 };
 
@@ -313,6 +513,25 @@ public:
             if (offset >= kept.offset && offset + minimum <= kept.offset + kept.bytes.size())
                 return std::string_view(kept.bytes).substr(offset - kept.offset);
         return read(offset, std::max(kBlock, minimum));
+    }
+
+    // Feeds bytes [0, length) to `consume` in large pieces, past the kept blocks: the checksum's
+    // pass over the whole file.
+    template <class Consume>
+    bool stream(std::size_t length, Consume&& consume) {
+        constexpr std::size_t kPiece = 128 * 1024;  // a few fit in the cache the checksum then reads
+        static thread_local std::string piece(kPiece, '\0');
+        if (!file_ || std::fseek(file_, 0, SEEK_SET) != 0) return false;
+        for (std::size_t done = 0; done < length;) {
+            const std::size_t n = std::min(kPiece, length - done);
+            if (std::fread(piece.data(), 1, n, file_) != n) {
+                failed_ = true;
+                return false;
+            }
+            consume(std::string_view(piece.data(), n));
+            done += n;
+        }
+        return true;
     }
 
 private:
@@ -474,6 +693,21 @@ std::optional<std::string> startupExcerpt(BlockFile& file, const std::vector<std
     return text;
 }
 
+// Whether the file ends in a checksum line that matches every byte before it: the one check of
+// the records the start-up path does not parse.
+bool sealedFile(BlockFile& file) {
+    const std::size_t size = file.size();
+    const std::size_t tailOffset = size - std::min(size, kBlock);
+    const std::string_view tail = file.read(tailOffset, kBlock);
+    const auto seal = checksumLineOf(tail);
+    // A checksum line that starts before the tail (4 kB: none does) is left to the whole read.
+    if (!seal || (seal->offset == 0 && tailOffset > 0)) return false;
+    const std::string expected(seal->digits);
+    Checksum sum;
+    return file.stream(tailOffset + seal->offset, [&](std::string_view bytes) { sum.add(bytes); }) &&
+        sum.hex() == expected;
+}
+
 // What keeps a file from being read at all, before it is opened: opening a pipe would wait for
 // a writer.
 std::optional<NuclideTableError> fileFault(const std::string& path) {
@@ -500,9 +734,23 @@ BetaShape shapeOfType(std::string_view type) {
 
 Transition transitionOf(const EvaluatedNuclide& nuclide) { return {nuclide.z, nuclide.daughterZ, nuclide.a}; }
 
+int daughterMassNumber(const EvaluatedNuclide& nuclide) {
+    return nuclide.mode == DecayMode::Alpha ? nuclide.a - 4 : nuclide.a;
+}
+
+double lineSigma(const EvaluatedLine& line) { return std::hypot(line.percentSigma, line.coefficientSigma); }
+
+std::string nuclideDataChecksum(std::string_view bytes) {
+    Checksum sum;
+    sum.add(bytes);
+    return sum.hex();
+}
+
 std::vector<const EvaluatedNuclide*> betaDaughterDataSets(const NuclideTable& table, const Transition& decay) {
-    const DecayMode mode = decayMode(decay);
     std::vector<const EvaluatedNuclide*> daughters;
+    // An alpha decay (Z - 2, A - 4) has no beta daughter of its A.
+    if (decay.daughterZ != decay.parentZ + 1 && decay.daughterZ != decay.parentZ - 1) return daughters;
+    const DecayMode mode = decayMode(decay);
     for (const EvaluatedNuclide& n : table.nuclides)
         if (n.z == decay.daughterZ && n.a == decay.massNumber && n.mode == mode) daughters.push_back(&n);
     std::stable_sort(daughters.begin(), daughters.end(),
@@ -568,11 +816,11 @@ Result readNuclideTableFor(const std::string& path, std::span<const std::pair<in
         if (!file.ok()) return unreadable();
         if (const auto excerpt = startupExcerpt(file, keys)) {
             auto parsed = Parser(*excerpt, &zaPairs, Parser::Text::Excerpt).run();
-            if (std::holds_alternative<NuclideTable>(parsed)) return parsed;
+            if (std::holds_alternative<NuclideTable>(parsed) && sealedFile(file)) return parsed;
         }
     }
-    // Something it read is wrong: the whole file says where, as the library's read does. Rare,
-    // so the whole file is read for it.
+    // Something it read is wrong, or the file is not sealed: the whole file says where, as the
+    // library's read does. Rare, so the whole file is read for it.
     auto whole = readNuclideDataFile(path);
     if (auto* error = std::get_if<NuclideTableError>(&whole)) return *error;
     auto full = parseNuclideTable(std::get<std::string>(whole));

@@ -1,5 +1,5 @@
-#include "exports/export_text.h"
 #include "exports/export_formats.h"
+#include "exports/export_text.h"
 
 namespace kestrel {
 namespace {
@@ -18,20 +18,23 @@ std::string csvField(const std::string& text)
 
 }  // namespace
 
-std::string csvExport(const ExportSpectrum& s)
+// One table, so a script reads the file in one call (pandas.read_csv(name, comment="#")): the
+// bins with their edges, the lines with their energy, each row naming its kind.
+ExportResult csvExport(const ExportSpectrum& s, const ExportOptions& options)
 {
     std::string out;
-    for (const std::string& line : describeSpectrum(s, EnergyUnit::KeV)) out += "# " + line + "\n";
-    out += "# continuum: particles per decay in each bin [low, high) (the integral over the bin, not a density)\n";
-    out += "low_keV,high_keV,per_decay\n";
+    for (const std::string& line : describeSpectrum(s, EnergyUnit::KeV, everyParticle(options))) out += "# " + line + "\n";
+    out += "# one row a bin or a line: kind beta or positron, a bin [low_keV, high_keV) with its particles per decay\n";
+    out += "# (the integral over the bin, not a density); kind ce, auger, xray or gamma, a line at energy_keV\n";
+    out += "kind,low_keV,high_keV,energy_keV,per_decay,label\n";
+    const std::string bin = s.mode == DecayMode::BetaPlus ? "positron," : "beta,";
     for (std::size_t i = 0; i < s.binPerDecay.size(); ++i)
-        out +=
-            numberText(s.edgesKeV[i]) + ',' + numberText(s.edgesKeV[i + 1]) + ',' + numberText(s.binPerDecay[i]) + '\n';
-    out += "\n# conversion lines at their exact energies\n";
-    out += "energy_keV,per_decay,shell\n";
+        out += bin + numberText(s.edgesKeV[i]) + ',' + numberText(s.edgesKeV[i + 1]) + ",," +
+            numberText(s.binPerDecay[i]) + ",\n";
     for (const ExportLine& line : s.lines)
-        out += numberText(line.energyKeV) + ',' + numberText(line.perDecay) + ',' + csvField(line.label) + '\n';
-    return out;
+        out += std::string(lineKindCode(line.kind)) + ",,," + numberText(line.energyKeV) + ',' +
+            numberText(line.perDecay) + ',' + csvField(line.label) + '\n';
+    return {out, {}};
 }
 
 }  // namespace kestrel

@@ -60,17 +60,35 @@ bool isPlainText(std::string_view text)
 }
 
 // Rows are counted from 1, as the user counts them.
-std::string numbered(ExportMessage message, std::size_t index)
+LocalText numbered(ExportMessage message, std::size_t index)
 {
     return exportMessage(message, {std::to_string(index + 1)});
 }
 
+bool knownKind(LineKind kind)
+{
+    switch (kind) {
+    case LineKind::Conversion:
+    case LineKind::Auger:
+    case LineKind::XRay:
+    case LineKind::Gamma: return true;
+    }
+    return false;
+}
+
+struct KindSums {
+    double count = 0.0;
+    double energy = 0.0;
+};
+
 }  // namespace
 
-std::optional<std::string> exportSpectrumFault(const ExportSpectrum& s)
+std::optional<LocalText> exportSpectrumFault(const ExportSpectrum& s)
 {
     if (s.nuclide.empty()) return exportMessage(ExportMessage::NoNuclide);
-    if (!isPlainText(s.nuclide) || !isPlainText(s.dataSource) || !isPlainText(s.kestrelVersion))
+    bool plainNotes = isPlainText(s.shapePolicy);
+    for (const std::string& note : s.notes) plainNotes = plainNotes && isPlainText(note);
+    if (!isPlainText(s.nuclide) || !isPlainText(s.dataSource) || !isPlainText(s.kestrelVersion) || !plainNotes)
         return exportMessage(ExportMessage::UnusableText);
     if (s.z < 1 || s.a < 1) return exportMessage(ExportMessage::NoNucleus);
 
@@ -89,16 +107,18 @@ std::optional<std::string> exportSpectrumFault(const ExportSpectrum& s)
     }
 
     const double top = s.edgesKeV.back();
-    double lineSum = 0.0;
-    double lineEnergy = 0.0;
+    KindSums sums[4];
     for (std::size_t i = 0; i < s.lines.size(); ++i) {
         const ExportLine& line = s.lines[i];
-        if (!std::isfinite(line.energyKeV) || !(line.energyKeV > 0.0) || !finiteNonNegative(line.perDecay))
-            return numbered(ExportMessage::BadLine, i);
+        const bool conversion = line.kind == LineKind::Conversion;
+        if (!knownKind(line.kind) || !std::isfinite(line.energyKeV) || !(line.energyKeV > 0.0) ||
+            !finiteNonNegative(line.perDecay))
+            return numbered(conversion ? ExportMessage::BadLine : ExportMessage::BadEmissionLine, i);
         if (!isPlainText(line.label))
-            return numbered(ExportMessage::UnusableShell, i);
-        lineSum += line.perDecay;
-        lineEnergy += line.perDecay * line.energyKeV;
+            return numbered(conversion ? ExportMessage::UnusableShell : ExportMessage::UnusableLineLabel, i);
+        KindSums& sum = sums[static_cast<std::size_t>(line.kind)];
+        sum.count += line.perDecay;
+        sum.energy += line.perDecay * line.energyKeV;
     }
 
     double branchSum = 0.0;
@@ -116,18 +136,32 @@ std::optional<std::string> exportSpectrumFault(const ExportSpectrum& s)
 
     const ExportTotals& t = s.totals;
     for (double value : {t.betaPerDecay, t.betaEnergyKeVPerDecay, t.conversionPerDecay, t.conversionEnergyKeVPerDecay,
-                         t.electronsPerDecay, t.electronEnergyKeVPerDecay}) {
+                         t.augerPerDecay, t.augerEnergyKeVPerDecay, t.electronsPerDecay, t.electronEnergyKeVPerDecay,
+                         t.xRayPerDecay, t.xRayEnergyKeVPerDecay, t.gammaPerDecay, t.gammaEnergyKeVPerDecay,
+                         t.photonsPerDecay, t.photonEnergyKeVPerDecay}) {
         if (!finiteNonNegative(value)) return exportMessage(ExportMessage::BadTotal);
     }
     if (!agrees(t.betaPerDecay, binSum)) return exportMessage(ExportMessage::BetaSumDisagrees);
     if (!s.branches.empty() && (!agrees(t.betaPerDecay, branchSum) || !agrees(t.betaEnergyKeVPerDecay, branchEnergy)))
         return exportMessage(ExportMessage::BranchSumDisagrees);
-    if (!agrees(t.conversionPerDecay, lineSum) || !agrees(t.conversionEnergyKeVPerDecay, lineEnergy))
+    const auto kindAgrees = [&](LineKind kind, double count, double energy) {
+        const KindSums& sum = sums[static_cast<std::size_t>(kind)];
+        return agrees(count, sum.count) && agrees(energy, sum.energy);
+    };
+    if (!kindAgrees(LineKind::Conversion, t.conversionPerDecay, t.conversionEnergyKeVPerDecay))
         return exportMessage(ExportMessage::LineSumDisagrees);
-    if (!agrees(t.electronsPerDecay, t.betaPerDecay + t.conversionPerDecay) ||
-        !agrees(t.electronEnergyKeVPerDecay, t.betaEnergyKeVPerDecay + t.conversionEnergyKeVPerDecay))
+    if (!kindAgrees(LineKind::Auger, t.augerPerDecay, t.augerEnergyKeVPerDecay) ||
+        !kindAgrees(LineKind::XRay, t.xRayPerDecay, t.xRayEnergyKeVPerDecay) ||
+        !kindAgrees(LineKind::Gamma, t.gammaPerDecay, t.gammaEnergyKeVPerDecay))
+        return exportMessage(ExportMessage::OtherLineSumDisagrees);
+    if (!agrees(t.electronsPerDecay, t.betaPerDecay + t.conversionPerDecay + t.augerPerDecay) ||
+        !agrees(t.electronEnergyKeVPerDecay,
+                t.betaEnergyKeVPerDecay + t.conversionEnergyKeVPerDecay + t.augerEnergyKeVPerDecay))
         return exportMessage(ExportMessage::ElectronSumDisagrees);
-    if (!(t.electronsPerDecay > 0.0)) return exportMessage(ExportMessage::NoElectrons);
+    if (!agrees(t.photonsPerDecay, t.xRayPerDecay + t.gammaPerDecay) ||
+        !agrees(t.photonEnergyKeVPerDecay, t.xRayEnergyKeVPerDecay + t.gammaEnergyKeVPerDecay))
+        return exportMessage(ExportMessage::PhotonSumDisagrees);
+    if (!(t.electronsPerDecay + t.photonsPerDecay > 0.0)) return exportMessage(ExportMessage::NoParticles);
     return std::nullopt;
 }
 

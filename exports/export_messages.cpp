@@ -1,10 +1,11 @@
 #include "exports/export_messages.h"
 
-#include "translations/local_text.h"
+#include <cstddef>
+#include <iterator>
 
 namespace kestrel {
 
-std::span<const char* const> exportMessagePatterns()
+LocalText exportMessage(ExportMessage message, std::vector<std::string> values)
 {
     static const char* const patterns[] = {
         QT_TRANSLATE_NOOP("ExportMessages", "核種名がありません。"),
@@ -22,27 +23,22 @@ std::span<const char* const> exportMessagePatterns()
         QT_TRANSLATE_NOOP("ExportMessages", "β線の放出数の合計がスペクトルの区間の和と一致しません。"),
         QT_TRANSLATE_NOOP("ExportMessages", "β線の放出数またはエネルギーの合計が分岐の和と一致しません。"),
         QT_TRANSLATE_NOOP("ExportMessages", "内部転換電子の放出数またはエネルギーの合計が各線の和と一致しません。"),
-        QT_TRANSLATE_NOOP("ExportMessages", "電子の合計がβ線と内部転換電子の和と一致しません。"),
+        QT_TRANSLATE_NOOP("ExportMessages", "電子の合計がβ線、内部転換電子とオージェ電子の和と一致しません。"),
         QT_TRANSLATE_NOOP("ExportMessages", "書き出す電子がありません (1 壊変あたり 0 個)。"),
         QT_TRANSLATE_NOOP("ExportMessages", "粒子数は 1 から %1 までです。"),
-        QT_TRANSLATE_NOOP("ExportMessages", "粒子リストの一時ファイルを %1 に作れませんでした。%2"),
         QT_TRANSLATE_NOOP("ExportMessages", "粒子リストを書き込めませんでした。ディスクの空きが足りない可能性があります。"),
         QT_TRANSLATE_NOOP("ExportMessages", "粒子リストを書き込めませんでした (%1)。"),
         QT_TRANSLATE_NOOP("ExportMessages", "粒子リストを書き込めませんでした。メモリが足りません。"),
-        QT_TRANSLATE_NOOP("ExportMessages", "フォルダが見つかりません。"),
-        QT_TRANSLATE_NOOP("ExportMessages", "フォルダに書き込めません。"),
-        QT_TRANSLATE_NOOP("ExportMessages", "ディスクの空きが足りません。"),
-        QT_TRANSLATE_NOOP("ExportMessages", "読み取り専用のドライブです。"),
         QT_TRANSLATE_NOOP("ExportMessages", "この形式には書き出せません。"),
+        QT_TRANSLATE_NOOP("ExportMessages", "放出線の種類・エネルギー・強度が正しくありません: 線 %1。"),
+        QT_TRANSLATE_NOOP("ExportMessages", "放出線の名前に使えない文字が含まれています: 線 %1。"),
+        QT_TRANSLATE_NOOP("ExportMessages", "オージェ電子・X線・γ線の放出数またはエネルギーの合計が各線の和と一致しません。"),
+        QT_TRANSLATE_NOOP("ExportMessages", "光子の合計がX線とγ線の和と一致しません。"),
+        QT_TRANSLATE_NOOP("ExportMessages", "書き出す粒子がありません (1 壊変あたり 0 個)。"),
+        QT_TRANSLATE_NOOP("ExportMessages", "MCNP の最初の分布番号は 1 から %1 までです。"),
     };
-    static_assert(std::size(patterns) == static_cast<std::size_t>(ExportMessage::UnknownFormat) + 1);
-    return patterns;
-}
-
-std::string exportMessage(ExportMessage message, std::vector<std::string> values)
-{
-    return LocalText{"ExportMessages", exportMessagePatterns()[static_cast<std::size_t>(message)], std::move(values)}
-        .japanese();
+    static_assert(std::size(patterns) == static_cast<std::size_t>(ExportMessage::McnpFirstDistribution) + 1);
+    return {"ExportMessages", patterns[static_cast<std::size_t>(message)], std::move(values)};
 }
 
 }  // namespace kestrel

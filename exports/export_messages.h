@@ -1,11 +1,12 @@
 #pragma once
-#include <span>
 #include <string>
 #include <vector>
 
-// The export files' messages for the user: Japanese, each made from one pattern of this table (%1 …
-// for what varies). The rooms keep them as plain strings; the window and the command line show one
-// in the program's language by its pattern (PatternTranslator, context "ExportMessages").
+#include "translations/local_text.h"
+
+// The export files' messages for the user, each a LocalText (context "ExportMessages") made from
+// one pattern of this table (%1 … for what varies), shown in the program's language where it is
+// shown.
 namespace kestrel {
 
 enum class ExportMessage {
@@ -16,31 +17,29 @@ enum class ExportMessage {
     FirstEdge,
     EdgesNotIncreasing,  // %1 the bin
     BadBin,  // %1 the bin
-    BadLine,  // %1 the line
-    UnusableShell,  // %1 the line
+    BadLine,  // %1 the line (a conversion line)
+    UnusableShell,  // %1 the line (a conversion line)
     BadBranch,  // %1 the branch
     UnusableShape,  // %1 the branch
     BadTotal,
     BetaSumDisagrees,
     BranchSumDisagrees,
-    LineSumDisagrees,
+    LineSumDisagrees,  // the conversion lines
     ElectronSumDisagrees,
     NoElectrons,
     ParticleCount,  // %1 the most particles
-    NoScratchFile,  // %1 the folder, %2 why
     ParticlesMaybeCut,
     ParticlesNotWritten,  // %1 libmcpl's words
     ParticlesOutOfMemory,
-    FolderMissing,
-    FolderNotWritable,
-    DiskFull,
-    ReadOnlyDrive,
     UnknownFormat,
+    BadEmissionLine,  // %1 the line (an Auger, X-ray or gamma line, or one of no known kind)
+    UnusableLineLabel,  // %1 the line
+    OtherLineSumDisagrees,  // the Auger, X-ray or gamma lines
+    PhotonSumDisagrees,
+    NoParticles,
+    McnpFirstDistribution,  // %1 the largest first number
 };
 
-std::string exportMessage(ExportMessage message, std::vector<std::string> values = {});
-
-// Every pattern, in the order of ExportMessage.
-std::span<const char* const> exportMessagePatterns();
+LocalText exportMessage(ExportMessage message, std::vector<std::string> values = {});
 
 }  // namespace kestrel

@@ -1,7 +1,7 @@
 #include <cstdio>
 
-#include "exports/export_text.h"
 #include "exports/export_formats.h"
+#include "exports/export_text.h"
 
 namespace kestrel {
 namespace {
@@ -46,7 +46,7 @@ std::string numberArray(const std::vector<double>& values)
 
 }  // namespace
 
-std::string jsonExport(const ExportSpectrum& s)
+ExportResult jsonExport(const ExportSpectrum& s, const ExportOptions& options)
 {
     const ExportTotals& t = s.totals;
     std::string out = "{\n";
@@ -55,9 +55,15 @@ std::string jsonExport(const ExportSpectrum& s)
     out += "  \"nuclide\": " + jsonString(s.nuclide) + ",\n";
     out += "  \"Z\": " + std::to_string(s.z) + ",\n";
     out += "  \"A\": " + std::to_string(s.a) + ",\n";
-    out += std::string("  \"mode\": ") + (s.mode == DecayMode::BetaPlus ? "\"beta+\"" : "\"beta-\"") + ",\n";
+    out += "  \"mode\": " + jsonString(decayModeCode(s.mode)) + ",\n";
     out += "  \"betaParticle\": " + jsonString(betaParticle(s.mode)) + ",\n";
+    out += "  \"particles\": " + jsonString(heldParticles(s, everyParticle(options))) + ",\n";
     out += "  \"dataSource\": " + jsonString(s.dataSource) + ",\n";
+    out += "  \"physics\": {\"shapes\": " + jsonString(s.shapePolicy) +
+        ", \"atomicExchange\": " + (s.exchange ? "true" : "false") + "},\n";
+    out += "  \"notes\": [";
+    for (std::size_t i = 0; i < s.notes.size(); ++i) out += (i == 0 ? "" : ", ") + jsonString(s.notes[i]);
+    out += "],\n";
     out += "  \"units\": {\"energy\": \"keV\", \"intensity\": \"particles per decay\"},\n";
 
     out += "  \"branches\": [";
@@ -70,12 +76,13 @@ std::string jsonExport(const ExportSpectrum& s)
     }
     out += s.branches.empty() ? "],\n" : "\n  ],\n";
 
+    // Every line with its kind ("ce", "auger", "xray", "gamma"), whatever the particles asked for.
     out += "  \"lines\": [";
     for (std::size_t i = 0; i < s.lines.size(); ++i) {
         const ExportLine& l = s.lines[i];
         out += i == 0 ? "\n" : ",\n";
-        out += "    {\"energyKeV\": " + numberText(l.energyKeV) + ", \"perDecay\": " + numberText(l.perDecay) +
-            ", \"shell\": " + jsonString(l.label) + "}";
+        out += "    {\"kind\": " + jsonString(lineKindCode(l.kind)) + ", \"energyKeV\": " + numberText(l.energyKeV) +
+            ", \"perDecay\": " + numberText(l.perDecay) + ", \"label\": " + jsonString(l.label) + "}";
     }
     out += s.lines.empty() ? "],\n" : "\n  ],\n";
 
@@ -84,15 +91,29 @@ std::string jsonExport(const ExportSpectrum& s)
     out += "    \"edgesKeV\": " + numberArray(s.edgesKeV) + ",\n";
     out += "    \"binPerDecay\": " + numberArray(s.binPerDecay) + "\n  },\n";
 
+    // The totals are for a person to read, as a file's head: eight significant digits.
+    const std::pair<const char*, double> totals[] = {
+        {"betaPerDecay", t.betaPerDecay},
+        {"betaEnergyKeVPerDecay", t.betaEnergyKeVPerDecay},
+        {"conversionPerDecay", t.conversionPerDecay},
+        {"conversionEnergyKeVPerDecay", t.conversionEnergyKeVPerDecay},
+        {"augerPerDecay", t.augerPerDecay},
+        {"augerEnergyKeVPerDecay", t.augerEnergyKeVPerDecay},
+        {"electronsPerDecay", t.electronsPerDecay},
+        {"electronEnergyKeVPerDecay", t.electronEnergyKeVPerDecay},
+        {"xRayPerDecay", t.xRayPerDecay},
+        {"xRayEnergyKeVPerDecay", t.xRayEnergyKeVPerDecay},
+        {"gammaPerDecay", t.gammaPerDecay},
+        {"gammaEnergyKeVPerDecay", t.gammaEnergyKeVPerDecay},
+        {"photonsPerDecay", t.photonsPerDecay},
+        {"photonEnergyKeVPerDecay", t.photonEnergyKeVPerDecay},
+    };
     out += "  \"totals\": {\n";
-    out += "    \"betaPerDecay\": " + numberText(t.betaPerDecay) + ",\n";
-    out += "    \"betaEnergyKeVPerDecay\": " + numberText(t.betaEnergyKeVPerDecay) + ",\n";
-    out += "    \"conversionPerDecay\": " + numberText(t.conversionPerDecay) + ",\n";
-    out += "    \"conversionEnergyKeVPerDecay\": " + numberText(t.conversionEnergyKeVPerDecay) + ",\n";
-    out += "    \"electronsPerDecay\": " + numberText(t.electronsPerDecay) + ",\n";
-    out += "    \"electronEnergyKeVPerDecay\": " + numberText(t.electronEnergyKeVPerDecay) + "\n  }\n";
+    for (std::size_t i = 0; i < std::size(totals); ++i)
+        out += std::string("    \"") + totals[i].first + "\": " + headNumber(totals[i].second) +
+            (i + 1 < std::size(totals) ? ",\n" : "\n  }\n");
     out += "}\n";
-    return out;
+    return {out, {}};
 }
 
 }  // namespace kestrel

@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <vector>
 
-#include "exports/export_text.h"
 #include "exports/export_formats.h"
+#include "exports/export_messages.h"
+#include "exports/export_text.h"
+#include "solver/decimal_text.h"
 
 namespace kestrel {
 namespace {
@@ -40,90 +43,151 @@ void card(std::string& out, const std::string& head, const std::vector<std::stri
     out += line + "\n";
 }
 
-struct Distributions {
-    std::vector<std::size_t> bins;  // indices with the continuum's bins (all of them)
-    std::vector<ExportLine> lines;  // the lines with a positive intensity
-};
-
 void histogram(std::string& out, int number, const ExportSpectrum& s)
 {
-    comment(out,
-            "beta continuum: SI" + std::to_string(number) + " bin edges in MeV (the first the lower edge), SP" +
-                std::to_string(number) + " particles per decay in each bin");
+    const std::string n = std::to_string(number);
+    comment(out, "beta continuum: SI" + n + " bin edges in MeV (the first the lower edge), SP" + n +
+                     " particles per decay in each bin");
     std::vector<std::string> edges{"H"};
     for (double edge : s.edgesKeV) edges.push_back(numberText(mevOf(edge)));
-    card(out, "SI" + std::to_string(number), edges);
+    card(out, "SI" + n, edges);
     std::vector<std::string> weights{"D", "0"};
     for (double value : s.binPerDecay) weights.push_back(numberText(value));
-    card(out, "SP" + std::to_string(number), weights);
+    card(out, "SP" + n, weights);
+}
+
+// "conversion and Auger lines": the kinds a discrete distribution holds.
+std::string kindsOf(const std::vector<ExportLine>& lines)
+{
+    std::vector<std::string> kinds;
+    for (const ExportLine& line : lines) {
+        const std::string words(lineKindWords(line.kind));
+        if (std::find(kinds.begin(), kinds.end(), words) == kinds.end()) kinds.push_back(words);
+    }
+    std::string text;
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == kinds.size() ? " and " : ", ") + kinds[i];
+    return text + " lines";
 }
 
 void discrete(std::string& out, int number, const std::vector<ExportLine>& lines)
 {
-    std::string shells;
-    for (const ExportLine& line : lines) shells += " " + line.label;
-    comment(out,
-            "conversion lines: SI" + std::to_string(number) + " energies in MeV, SP" + std::to_string(number) +
-                " particles per decay;" + shells);
+    const std::string n = std::to_string(number);
+    std::string labels;
+    for (const ExportLine& line : lines) labels += " " + (line.label.empty() ? std::string("-") : line.label);
+    comment(out, kindsOf(lines) + ": SI" + n + " energies in MeV, SP" + n + " particles per decay;" + labels);
     std::vector<std::string> energies{"L"};
     std::vector<std::string> intensities{"D"};
     for (const ExportLine& line : lines) {
         energies.push_back(numberText(mevOf(line.energyKeV)));
         intensities.push_back(numberText(line.perDecay));
     }
-    card(out, "SI" + std::to_string(number), energies);
-    card(out, "SP" + std::to_string(number), intensities);
+    card(out, "SI" + n, energies);
+    card(out, "SP" + n, intensities);
 }
+
+// One distribution under the source: the continuum or a group of lines, with its particle
+// (MCNP6's E electron, F positron, P photon) and its particles per decay.
+struct Part {
+    std::string particle;
+    double perDecay = 0.0;
+    std::string what;
+    std::vector<ExportLine> lines;  // empty: the continuum
+};
 
 }  // namespace
 
-std::string mcnpSdefExport(const ExportSpectrum& s)
+ExportResult mcnpSdefExport(const ExportSpectrum& s, const ExportOptions& options)
 {
-    std::vector<ExportLine> lines;
-    for (const ExportLine& line : s.lines) {
-        if (line.perDecay > 0.0) lines.push_back(line);  // a discrete distribution needs weights
+    if (options.mcnpFirst < 1 || options.mcnpFirst > kMaxMcnpFirst)
+        return {{}, exportMessage(ExportMessage::McnpFirstDistribution, {std::to_string(kMaxMcnpFirst)})};
+    if (auto empty = nothingToWrite(s, options)) return {{}, *empty};
+
+    std::vector<Part> parts;
+    if (s.totals.betaPerDecay > 0.0)
+        parts.push_back({s.mode == DecayMode::BetaPlus ? "F" : "E", s.totals.betaPerDecay, "continuum", {}});
+    Part electrons{"E", 0.0, "electron lines", {}};
+    Part photons{"P", 0.0, "photon lines", {}};
+    // A discrete distribution needs weights: lines without particles are left out.
+    for (const ExportLine& line : emittedLines(s, options)) {
+        Part& part = emitsElectron(line.kind) ? electrons : photons;
+        part.lines.push_back(line);
+        part.perDecay += line.perDecay;
     }
-    const bool continuum = s.totals.betaPerDecay > 0.0;
-    const bool plus = s.mode == DecayMode::BetaPlus;
-    // MCNP6 names the positron F.
-    const std::string betaPar = plus ? "F" : "E";
+    for (Part* part : {&electrons, &photons}) {
+        // A sum of the data's decimals, to 15 digits: 0.095634, not 0.09563399999999999.
+        part->perDecay = roundedDecimal(part->perDecay, 15);
+        if (!part->lines.empty()) parts.push_back(std::move(*part));
+    }
+
+    const int first = options.mcnpFirst;
+    const bool oneParticle =
+        std::all_of(parts.begin(), parts.end(), [&](const Part& p) { return p.particle == parts.front().particle; });
+    // One distribution; several of one particle under a distribution of distributions; several
+    // particles drawn first, each part's energy depending on the part drawn.
+    const int last = parts.size() == 1 ? first : oneParticle ? first + static_cast<int>(parts.size())
+                                                             : first + 1 + static_cast<int>(parts.size());
+    std::vector<std::string> transported;
+    for (const char* particle : {"F", "E", "P"}) {
+        if (std::any_of(parts.begin(), parts.end(), [&](const Part& p) { return p.particle == particle; }))
+            transported.push_back(particle);
+    }
+    std::string transports;
+    for (std::size_t i = 0; i < transported.size(); ++i)
+        transports += (i == 0 ? "" : i + 1 == transported.size() ? " and " : ", ") + transported[i];
 
     std::string out;
-    for (const std::string& line : describeSpectrum(s, EnergyUnit::MeV)) comment(out, line);
-    comment(out,
-            "MCNP tallies are per source particle: times " + numberText(s.totals.electronsPerDecay) +
-                " they are per decay. A point source at the origin, isotropic (the SDEF defaults).");
-    const bool both = continuum && !lines.empty();
-    const std::string used = both ? (plus ? "distributions 1 to 4" : "distributions 1 to 3") : "distribution 1";
-    const std::string transported = !continuum ? "E" : plus && both ? "E and F" : betaPar;
-    comment(out, "Uses " + used + "; MODE must transport " + transported + ".");
+    for (const std::string& line : describeSpectrum(s, EnergyUnit::MeV, options)) comment(out, line);
+    comment(out, "MCNP tallies are per source particle: times " + headNumber(particlesPerDecayIn(s, options)) +
+                     " they are per decay. A point source at the origin, isotropic (the SDEF defaults).");
+    comment(out, (first == last ? "Uses distribution " + std::to_string(first)
+                                : "Uses distributions " + std::to_string(first) + " to " + std::to_string(last)) +
+                     (first == 1 ? std::string() : " (--mcnp-first " + std::to_string(first) + ")") +
+                     "; MODE must transport " + transports + ".");
 
-    if (continuum && lines.empty()) {
-        out += "SDEF PAR=" + betaPar + " ERG=D1\n";
-        histogram(out, 1, s);
-    } else if (!continuum) {
-        out += "SDEF PAR=E ERG=D1\n";
-        discrete(out, 1, lines);
-    } else if (!plus) {
-        out += "SDEF PAR=E ERG=D1\n";
-        comment(out, "SI1/SP1: continuum (distribution 2) and lines (3) by their particles per decay");
-        card(out, "SI1", {"S", "2", "3"});
-        card(out, "SP1", {numberText(s.totals.betaPerDecay), numberText(s.totals.conversionPerDecay)});
-        histogram(out, 2, s);
-        discrete(out, 3, lines);
-    } else {
-        // Positrons and conversion electrons: the particle drawn first, its energy depending on it.
-        out += "SDEF PAR=D1 ERG=FPAR=D2\n";
-        comment(out,
-                "SI1/SP1: positrons (continuum, distribution 3) and electrons (lines, 4) by their particles "
-                "per decay");
-        card(out, "SI1", {"L", "F", "E"});
-        card(out, "SP1", {numberText(s.totals.betaPerDecay), numberText(s.totals.conversionPerDecay)});
-        card(out, "DS2", {"S", "3", "4"});
-        histogram(out, 3, s);
-        discrete(out, 4, lines);
+    const auto write = [&](const Part& part, int number) {
+        if (part.lines.empty())
+            histogram(out, number, s);
+        else
+            discrete(out, number, part.lines);
+    };
+    const std::string d = std::to_string(first);
+    if (parts.size() == 1) {
+        out += "SDEF PAR=" + parts.front().particle + " ERG=D" + d + "\n";
+        write(parts.front(), first);
+        return {out, {}};
     }
-    return out;
+    std::string shares;
+    std::vector<std::string> weights;
+    const int sub = oneParticle ? first + 1 : first + 2;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        shares += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i].what + " (" +
+            (i == 0 ? "distribution " : "") + std::to_string(sub + static_cast<int>(i)) + ")";
+        weights.push_back(numberText(parts[i].perDecay));
+    }
+    std::vector<std::string> numbers{"S"};
+    for (std::size_t i = 0; i < parts.size(); ++i) numbers.push_back(std::to_string(sub + static_cast<int>(i)));
+    if (oneParticle) {
+        out += "SDEF PAR=" + parts.front().particle + " ERG=D" + d + "\n";
+        comment(out, "SI" + d + "/SP" + d + ": " + shares + " by their particles per decay");
+        card(out, "SI" + d, numbers);
+    } else {
+        // The particle drawn first, one entry a part (a particle may come twice), its energy from
+        // the part drawn.
+        const std::string dependent = std::to_string(first + 1);
+        out += "SDEF PAR=D" + d + " ERG=FPAR=D" + dependent + "\n";
+        comment(out, "SI" + d + "/SP" + d + ": the particle of the " + shares + ", by their particles per decay");
+        std::vector<std::string> particles{"L"};
+        for (const Part& part : parts) particles.push_back(part.particle);
+        card(out, "SI" + d, particles);
+        card(out, "SP" + d, weights);
+        card(out, "DS" + dependent, numbers);
+        for (std::size_t i = 0; i < parts.size(); ++i) write(parts[i], sub + static_cast<int>(i));
+        return {out, {}};
+    }
+    card(out, "SP" + d, weights);
+    for (std::size_t i = 0; i < parts.size(); ++i) write(parts[i], sub + static_cast<int>(i));
+    return {out, {}};
 }
 
 }  // namespace kestrel

@@ -6,40 +6,19 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "formats/line_reader.h"
 #include "solver/transition.h"
 
 namespace kestrel {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-class LineReader {
-public:
-    explicit LineReader(std::string_view bytes) : rest_(bytes) {}
-
-    // Next line without its line end; empty optional at end of input.
-    std::optional<std::string_view> next() {
-        if (exhausted_) return std::nullopt;
-        ++number_;
-        const std::size_t end = rest_.find('\n');
-        std::string_view line = rest_.substr(0, end);
-        if (end == std::string_view::npos) {
-            exhausted_ = true;
-            if (line.empty()) return std::nullopt;  // a final line end is not an extra line
-        } else {
-            rest_.remove_prefix(end + 1);
-        }
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        return line;
-    }
-    int number() const { return number_; }
-
-private:
-    std::string_view rest_;
-    int number_ = 0;
-    bool exhausted_ = false;
-};
+LocalText fileText(const char* source, std::vector<std::string> values = {})
+{
+    return {"SheetFile", source, std::move(values)};
+}
 
 std::string describe(double value) {
     char buffer[32];
@@ -47,24 +26,68 @@ std::string describe(double value) {
     return std::string(buffer, result.ptr);
 }
 
+// What each numeric line holds, with the two ways it can be wrong: the file ends before it, or it
+// is no finite number. Whole sentences, so that each translates as one.
+struct Item {
+    const char* endsBefore;
+    const char* notANumber;
+};
+const Item kParentZ{QT_TRANSLATE_NOOP("SheetFile", "親核の原子番号 Z の前でファイルが終わっています"),
+                    QT_TRANSLATE_NOOP("SheetFile", "親核の原子番号 Z が有限の数ではありません")};
+const Item kDaughterZ{QT_TRANSLATE_NOOP("SheetFile", "娘核の原子番号 Zd の前でファイルが終わっています"),
+                      QT_TRANSLATE_NOOP("SheetFile", "娘核の原子番号 Zd が有限の数ではありません")};
+const Item kMassNumber{QT_TRANSLATE_NOOP("SheetFile", "質量数 A の前でファイルが終わっています"),
+                       QT_TRANSLATE_NOOP("SheetFile", "質量数 A が有限の数ではありません")};
+const Item kBranchCount{QT_TRANSLATE_NOOP("SheetFile", "β線の本数の前でファイルが終わっています"),
+                        QT_TRANSLATE_NOOP("SheetFile", "β線の本数が有限の数ではありません")};
+const Item kBranchEnergy{QT_TRANSLATE_NOOP("SheetFile", "β線の端点エネルギーの前でファイルが終わっています"),
+                         QT_TRANSLATE_NOOP("SheetFile", "β線の端点エネルギーが有限の数ではありません")};
+const Item kBranchRatio{QT_TRANSLATE_NOOP("SheetFile", "β線の放出割合の前でファイルが終わっています"),
+                        QT_TRANSLATE_NOOP("SheetFile", "β線の放出割合が有限の数ではありません")};
+const Item kLineCount{QT_TRANSLATE_NOOP("SheetFile", "内部転換電子の本数の前でファイルが終わっています"),
+                      QT_TRANSLATE_NOOP("SheetFile", "内部転換電子の本数が有限の数ではありません")};
+const Item kLineEnergy{QT_TRANSLATE_NOOP("SheetFile", "内部転換電子のエネルギーの前でファイルが終わっています"),
+                       QT_TRANSLATE_NOOP("SheetFile", "内部転換電子のエネルギーが有限の数ではありません")};
+const Item kLineRatio{QT_TRANSLATE_NOOP("SheetFile", "内部転換電子の放出割合の前でファイルが終わっています"),
+                      QT_TRANSLATE_NOOP("SheetFile", "内部転換電子の放出割合が有限の数ではありません")};
+
+// A table of the sheet: its count and rows, and how the messages name them.
+struct Table {
+    const Item& count;
+    const Item& energy;
+    const Item& ratio;
+    bool (*tooMany)(double);
+    const char* countTooLarge;  // %1 the count, %2 the limit
+    const char* energyTooHigh;  // %1 the row, %2 the energy, %3 the limit
+    const char* ratioTooLarge;  // %1 the row, %2 the ratio
+};
+const Table kBranchTable{kBranchCount, kBranchEnergy, kBranchRatio, tooManyBetaBranches,
+                         QT_TRANSLATE_NOOP("SheetFile", "β線の本数 %1 が上限の %2 本を超えています"),
+                         QT_TRANSLATE_NOOP("SheetFile", "%1 行目のβ線の端点エネルギー %2 MeV が %3 MeV を超えています"),
+                         QT_TRANSLATE_NOOP("SheetFile", "%1 行目のβ線の放出割合 %2 % が 1e6 % を超えています")};
+const Table kLineTable{kLineCount, kLineEnergy, kLineRatio, tooManyConversionLines,
+                       QT_TRANSLATE_NOOP("SheetFile", "内部転換電子の本数 %1 が上限の %2 本を超えています"),
+                       QT_TRANSLATE_NOOP("SheetFile", "%1 行目の内部転換電子のエネルギー %2 MeV が %3 MeV を超えています"),
+                       QT_TRANSLATE_NOOP("SheetFile", "%1 行目の内部転換電子の放出割合 %2 % が 1e6 % を超えています")};
+
 struct Reader {
     LineReader lines;
     std::optional<InputError> error;
 
-    std::optional<double> number(const char* what) {
+    std::optional<double> number(const Item& item) {
         const auto line = lines.next();
         if (!line) {
-            error = InputError{lines.number(), std::string("file ends before the ") + what};
+            error = InputError{lines.number(), fileText(item.endsBefore)};
             return std::nullopt;
         }
         double value = 0.0;
         if (!parseNumberLine(*line, value)) {
-            error = InputError{lines.number(), std::string("the ") + what + " is not a finite number"};
+            error = InputError{lines.number(), fileText(item.notANumber)};
             return std::nullopt;
         }
         return value;
     }
-    void fail(const std::string& reason) { error = InputError{lines.number(), reason}; }
+    void fail(LocalText reason) { error = InputError{lines.number(), std::move(reason)}; }
 };
 
 std::optional<int> wholeNumber(double value) {
@@ -73,78 +96,6 @@ std::optional<int> wholeNumber(double value) {
 }
 
 int rowsSelected(double count) { return count >= 1.0 ? static_cast<int>(std::floor(count)) : 0; }
-
-std::string_view trimmed(std::string_view line) {
-    while (!line.empty() && isBlank(line.front())) line.remove_prefix(1);
-    while (!line.empty() && isBlank(line.back())) line.remove_suffix(1);
-    return line;
-}
-
-// The words of the shapes section, exact: lowercase, but the U of the unique orders as the
-// evaluated data and the physics write it. A slip in case would otherwise read as another word.
-constexpr std::string_view kShapesHeader = "shapes";
-constexpr std::string_view kAuto = "auto";
-constexpr std::pair<std::string_view, BetaShape> kShapeWords[] = {
-    {"allowed", BetaShape::Allowed}, {"1U", BetaShape::Unique1}, {"2U", BetaShape::Unique2},
-    {"3U", BetaShape::Unique3},      {"4U", BetaShape::Unique4}, {"measured", BetaShape::Measured}};
-constexpr const char* kShapeWordList = "auto, allowed, measured, 1U, 2U, 3U or 4U";
-
-// A line of the shapes section: auto (empty optional) or a shape; false when it is neither.
-bool parseShapeLine(std::string_view line, std::optional<BetaShape>& shape) {
-    const std::string_view word = trimmed(line);
-    if (word == kAuto) {
-        shape.reset();
-        return true;
-    }
-    for (const auto& [name, value] : kShapeWords) {
-        if (word == name) {
-            shape = value;
-            return true;
-        }
-    }
-    return false;
-}
-
-char lowercase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// "SHAPES", "Shapes", "shape", "shapes:": meant as the section's header, but not it.
-bool looksLikeTheHeader(std::string_view line) {
-    std::string word;
-    for (char c : trimmed(line)) word += lowercase(c);
-    while (!word.empty() && (word.back() == ':' || isBlank(word.back()))) word.pop_back();
-    return word == "shape" || word == kShapesHeader;
-}
-
-bool isShapeWord(std::string_view line) {
-    std::optional<BetaShape> ignored;
-    return parseShapeLine(line, ignored);
-}
-
-// Nothing but blank lines may follow the last line the sheet needs; otherwise the first line that
-// is not blank, and why it is refused. `afterSection`: the shapes section was read.
-std::optional<InputError> refuseTrailingText(LineReader& lines, bool afterSection) {
-    std::optional<int> firstBlank;
-    while (const auto line = lines.next()) {
-        if (trimmed(*line).empty()) {
-            if (!firstBlank) firstBlank = lines.number();
-            continue;
-        }
-        const auto refuse = [&](const std::string& reason) { return InputError{lines.number(), reason}; };
-        if (afterSection) {
-            if (trimmed(*line) == kShapesHeader || looksLikeTheHeader(*line))
-                return refuse("a second shapes section; there may be one only");
-            if (isShapeWord(*line))
-                return refuse("more shapes than beta branches; the shapes section has one line per beta branch");
-            return refuse("text after the shapes section");
-        }
-        if (firstBlank && (trimmed(*line) == kShapesHeader || looksLikeTheHeader(*line)))
-            return refuse("the shapes section must follow the last conversion line directly");
-        if (looksLikeTheHeader(*line))
-            return refuse("the shapes section must begin with the line \"shapes\" exactly (lowercase, no colon)");
-        return refuse("text after the conversion lines; only a shapes section may follow");
-    }
-    return std::nullopt;
-}
 
 }  // namespace
 
@@ -172,22 +123,23 @@ ParsedInput parseInputSheet(std::string_view bytes) {
     InputSheet sheet;
 
     const auto name = in.lines.next();
-    if (!name) return InputError{1, "file is empty; expected the result file name"};
+    if (!name) return InputError{1, fileText(QT_TRANSLATE_NOOP("SheetFile", "ファイルが空です。1 行目には結果ファイル名が要ります"))};
     if (!isPlainFileName(*name))
-        return InputError{1,
-                          "result file name must be a plain file name (not empty, '.' or '..', no '/', "
-                          "no NUL, at most " +
-                              std::to_string(kMaxFileNameBytes) + " bytes)"};
+        return InputError{1, fileText(QT_TRANSLATE_NOOP("SheetFile",
+                                                        "結果ファイル名は、空でなく「.」「..」でもなく、「/」も NUL も含まない %1 "
+                                                        "バイトまでの名前にして下さい"),
+                                      {std::to_string(kMaxFileNameBytes)})};
     // Replacing the input with the result would lose the sheet the result was computed from.
     if (*name == kInputFileName)
-        return InputError{1, std::string("result file name must not be the input file ") + kInputFileName};
+        return InputError{1, fileText(QT_TRANSLATE_NOOP("SheetFile", "結果ファイル名を入力ファイル %1 と同じにはできません"),
+                                      {kInputFileName})};
     sheet.resultFileName = std::string(*name);
 
-    const auto z = in.number("parent Z");
+    const auto z = in.number(kParentZ);
     if (!z) return *in.error;
-    const auto zd = in.number("daughter Z");
+    const auto zd = in.number(kDaughterZ);
     if (!zd) return *in.error;
-    const auto a = in.number("mass number A");
+    const auto a = in.number(kMassNumber);
     if (!a) return *in.error;
     sheet.parentZ = *z;
     sheet.daughterZ = *zd;
@@ -195,38 +147,39 @@ ParsedInput parseInputSheet(std::string_view bytes) {
     const auto parent = wholeNumber(*z);
     const auto daughter = wholeNumber(*zd);
     const auto mass = wholeNumber(*a);
-    if (!parent) return InputError{2, "parent Z " + describe(*z) + " is not a whole number"};
-    if (!daughter) return InputError{3, "daughter Z " + describe(*zd) + " is not a whole number"};
-    if (!mass) return InputError{4, "mass number A " + describe(*a) + " is not a whole number"};
+    if (!parent)
+        return InputError{2, fileText(QT_TRANSLATE_NOOP("SheetFile", "親核の原子番号 Z (%1) が整数ではありません"), {describe(*z)})};
+    if (!daughter)
+        return InputError{3, fileText(QT_TRANSLATE_NOOP("SheetFile", "娘核の原子番号 Zd (%1) が整数ではありません"), {describe(*zd)})};
+    if (!mass)
+        return InputError{4, fileText(QT_TRANSLATE_NOOP("SheetFile", "質量数 A (%1) が整数ではありません"), {describe(*a)})};
     sheet.scheme.transition = Transition{*parent, *daughter, *mass};
-    if (const auto problem = checkTransition(sheet.scheme.transition)) {
-        const int line = problem->starts_with("mass number") ? 4 : problem->starts_with("parent Z") ? 2 : 3;
-        return InputError{line, *problem};
+    if (auto problem = transitionFault(sheet.scheme.transition)) {
+        using Field = TransitionFault::Field;
+        const int line = problem->field == Field::MassNumber ? 4 : problem->field == Field::ParentZ ? 2 : 3;
+        return InputError{line, std::move(problem->reason)};
     }
 
-    const auto readTable = [&](const char* countName, int maxRows, bool (*tooMany)(double), const char* energyName,
-                               const char* ratioName, double& count, auto&& store) -> bool {
-        const auto c = in.number(countName);
+    const auto readTable = [&](const Table& table, int maxRows, double& count, auto&& store) -> bool {
+        const auto c = in.number(table.count);
         if (!c) return false;
-        if (tooMany(*c)) {
-            in.fail(std::string(countName) + " " + describe(*c) + " exceeds " + std::to_string(maxRows));
+        if (table.tooMany(*c)) {
+            in.fail(fileText(table.countTooLarge, {describe(*c), std::to_string(maxRows)}));
             return false;
         }
         count = *c;
         for (int row = 1; row <= rowsSelected(*c); ++row) {
-            const auto energy = in.number(energyName);
+            const auto energy = in.number(table.energy);
             if (!energy) return false;
             if (energyAboveLimit(*energy)) {
-                in.fail(std::string(energyName) + " " + describe(*energy) + " MeV of row " + std::to_string(row) +
-                        " exceeds " + limitText(kMaxEnergyMeV, 1) + " MeV");
+                in.fail(fileText(table.energyTooHigh, {std::to_string(row), describe(*energy), limitText(kMaxEnergyMeV, 1)}));
                 return false;
             }
-            const auto ratio = in.number(ratioName);
+            const auto ratio = in.number(table.ratio);
             if (!ratio) return false;
-            static_assert(kMaxRatioPercent == 1e6, "the message below states the bound");
+            static_assert(kMaxRatioPercent == 1e6, "the messages state the bound");
             if (std::fabs(*ratio) > kMaxRatioPercent) {
-                in.fail(std::string(ratioName) + " " + describe(*ratio) + " % of row " + std::to_string(row) +
-                        " is beyond 1e6 %");
+                in.fail(fileText(table.ratioTooLarge, {std::to_string(row), describe(*ratio)}));
                 return false;
             }
             store(*energy, *ratio);
@@ -234,35 +187,16 @@ ParsedInput parseInputSheet(std::string_view bytes) {
         return true;
     };
 
-    if (!readTable("beta branch count", kMaxBetaBranches, tooManyBetaBranches, "beta end-point energy",
-                   "beta emission ratio", sheet.branchCount, [&](double e, double r) {
-                       sheet.scheme.branches.push_back({e, r});
-                   }))
+    if (!readTable(kBranchTable, kMaxBetaBranches, sheet.branchCount,
+                   [&](double e, double r) { sheet.scheme.branches.push_back({e, r}); }))
         return *in.error;
-    if (!readTable("conversion line count", kMaxConversionLines, tooManyConversionLines, "conversion electron energy",
-                   "conversion electron ratio", sheet.lineCount, [&](double e, double r) {
-                       sheet.scheme.lines.push_back({e, r});
-                   }))
+    if (!readTable(kLineTable, kMaxConversionLines, sheet.lineCount,
+                   [&](double e, double r) { sheet.scheme.lines.push_back({e, r}); }))
         return *in.error;
 
-    // After the conversion lines: nothing, or exactly one shapes section, or blank lines at the end.
-    LineReader rest = in.lines;
-    const auto section = in.lines.next();
-    if (!section || trimmed(*section) != kShapesHeader) {
-        if (auto refused = refuseTrailingText(rest, false)) return *refused;
-        return sheet;
-    }
-    sheet.shapesLine = in.lines.number();
-    for (std::size_t row = 1; row <= sheet.scheme.branches.size(); ++row) {
-        const auto line = in.lines.next();
-        const std::string what = "shape of beta branch " + std::to_string(row);
-        if (!line) return InputError{in.lines.number(), "file ends before the " + what};
-        std::optional<BetaShape> shape;
-        if (!parseShapeLine(*line, shape))
-            return InputError{in.lines.number(), "the " + what + " must be " + kShapeWordList + " (exact words)"};
-        sheet.shapeOverrides.push_back(shape);
-    }
-    if (auto refused = refuseTrailingText(in.lines, true)) return *refused;
+    auto extension = parseSheetExtension(in.lines, sheet.scheme.branches.size(), sheet.scheme.lines.size());
+    if (auto* fault = std::get_if<LineFault>(&extension)) return std::move(*fault);
+    sheet.extension = std::get<SheetExtension>(std::move(extension));
     return sheet;
 }
 

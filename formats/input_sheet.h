@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "formats/sheet_extension.h"
 #include "limits/input_limits.h"
 #include "solver/beta_emission.h"
 
@@ -28,18 +29,11 @@ struct InputSheet {
     double massNumber = 0.0;
     double branchCount = 0.0;  // as written, e.g. 2.5
     double lineCount = 0.0;
-    DecayScheme scheme;
-    // The shapes section, one entry per branch of scheme.branches; empty without the section.
-    // An empty optional is "auto": the shape is recognised from evaluated data. BetaShape::Measured
-    // asks for the branch's measured shape factor.
-    std::vector<std::optional<BetaShape>> shapeOverrides;
-    int shapesLine = 0;  // the line of "shapes", 0 without the section; branch i's word is on shapesLine + i
+    DecayScheme scheme;  // the sheet's own rows
+    SheetExtension extension;  // what follows them; empty for a typed sheet
 };
 
-struct InputError {
-    int line;  // 1-based; the line that is wrong or missing
-    std::string reason;
-};
+using InputError = LineFault;
 
 using ParsedInput = std::variant<InputSheet, InputError>;
 

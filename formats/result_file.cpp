@@ -74,6 +74,8 @@ std::string formatResult(const InputSheet& sheet, const SpectrumPoints& points) 
         appendNumber(out, points[k - 1]);
         out += '\n';
     }
+    // What the sheet's fields could not hold, so the decay can be told again from the result alone.
+    out += formatSheetExtension(sheet.extension, "\n");
     return out;
 }
 

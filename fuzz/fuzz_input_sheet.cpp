@@ -82,6 +82,13 @@ void checkRoundTrip(const kestrel::InputSheet& sheet, const kestrel::SpectrumPoi
                 "conversion row read back differently");
     for (int k = 0; k < kestrel::kPointCount; ++k)
         require(sameValue(points[k], read.spectrumValues[k]), "spectrum point read back differently");
+    // The extension after the points reads back as the sheet had it.
+    kestrel::LineReader rest(read.extensionText);
+    const auto extension = kestrel::parseSheetExtension(rest, sheet.scheme.branches.size(), sheet.scheme.lines.size());
+    require(std::holds_alternative<kestrel::SheetExtension>(extension), "the result's extension is refused");
+    require(kestrel::formatSheetExtension(std::get<kestrel::SheetExtension>(extension), "\n") ==
+                kestrel::formatSheetExtension(sheet.extension, "\n"),
+            "the extension read back differently");
 }
 
 }  // namespace
@@ -93,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto* error = std::get_if<kestrel::InputError>(&parsed)) {
         const auto lineCount = std::count(bytes.begin(), bytes.end(), '\n') + 1;
         require(error->line >= 1 && error->line <= lineCount + 1, "refusal names a line that is not there",
-                error->reason.c_str());
+                error->reason.japanese().c_str());
         require(!error->reason.empty(), "refusal without a reason");
         return 0;
     }

@@ -18,7 +18,7 @@ using kestrel::fuzz::require;
 
 void checkRow(const kestrel::MeasuredShapeRow& row)
 {
-    require(!kestrel::checkTransition(row.decay), "a row for a nucleus the solver cannot compute");
+    require(kestrel::isComputable(row.decay), "a row for a nucleus the solver cannot compute");
     require(row.endpointKeV > 0.0 && !kestrel::energyAboveLimit(row.endpointKeV / 1000.0), "end point out of range");
     require(!row.reference.empty() && !row.where.empty(), "a row without its source");
     // The factor as the solver evaluates it, across the branch and a little past its end point.

@@ -1,7 +1,6 @@
 #include "library/library_window.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,7 +10,6 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "library/data_notes.h"
 #include "common/translated_text.h"
 #include "widgets/window_look.h"
 
@@ -25,17 +23,11 @@ void setRow(QTableWidget* table, int row, const QStringList& cells)
     for (int c = 0; c < cells.size(); ++c) table->setItem(row, c, new QTableWidgetItem(cells[c]));
 }
 
-// A note of the library, whose values may be notes of the data file.
-QString noteText(const LocalText& note)
-{
-    QStringList values;
-    for (const std::string& value : note.values) values << translatedDataNote(fromStd(value));
-    return withValues(QCoreApplication::translate(note.context, note.source), values);
-}
-
 QString modeText(const EvaluatedNuclide& n)
 {
-    QString text = n.mode == DecayMode::BetaMinus ? QStringLiteral("β−") : QStringLiteral("EC/β+");
+    QString text = n.mode == DecayMode::BetaMinus ? QStringLiteral("β−")
+        : n.mode == DecayMode::Alpha              ? QStringLiteral("α")
+                                                  : QStringLiteral("EC/β+");
     if (n.modeBranchingPercent < 100.0) text += QStringLiteral(" (%1 %)").arg(n.modeBranchingPercent, 0, 'g', 6);
     return text;
 }
@@ -49,7 +41,7 @@ QString meanText(double keV)
 
 QStringList matchTexts(const EvaluatedNuclide& n)
 {
-    return {fromStd(n.name), translatedDataNote(fromStd(n.halfLifeText)), modeText(n), meanText(n.meanBetaKeVPerDecay)};
+    return {fromStd(n.name), translated(halfLifeLabel(n.halfLifeText)), modeText(n), meanText(n.meanBetaKeVPerDecay)};
 }
 
 LibraryWindow::LibraryWindow(const NuclideTable& table, std::function<bool(const SheetFill&)> fill, QWidget* parent)
@@ -67,6 +59,8 @@ LibraryWindow::LibraryWindow(const NuclideTable& table, std::function<bool(const
                          {tr("核種"), tr("半減期"), tr("崩壊形式"), tr("平均β線エネルギー")});
     daughter_ = new QCheckBox(tr("短寿命の娘核種を含める"), this);
     daughter_->setObjectName(QStringLiteral("DaughterOption"));
+    chain_ = new QCheckBox(tr("崩壊系列の短寿命の娘核種をすべて含める"), this);
+    chain_->setObjectName(QStringLiteral("ChainOption"));
     rows_ = makeListTable(this, QStringLiteral("SheetRows"),
                       {tr("行"), tr("Energy [MeV]"), tr("放出割合 [％]"), tr("核種")});
     rows_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -89,7 +83,10 @@ LibraryWindow::LibraryWindow(const NuclideTable& table, std::function<bool(const
     layout->addWidget(matches_, 3);
     layout->addWidget(heading_);
     layout->addWidget(rows_, 4);
-    layout->addWidget(daughter_);
+    auto* daughters = new QHBoxLayout;
+    daughters->addWidget(daughter_);
+    daughters->addWidget(chain_, 1);
+    layout->addLayout(daughters);
     layout->addWidget(notes_);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(source, 1);
@@ -102,7 +99,15 @@ LibraryWindow::LibraryWindow(const NuclideTable& table, std::function<bool(const
     connect(matches_, &QTableWidget::currentCellChanged, this, &LibraryWindow::onChoice);
     // Return or a double click on a match fills it, so the keyboard alone goes from name to sheet.
     connect(matches_, &QTableWidget::activated, this, &LibraryWindow::onFill);
-    connect(daughter_, &QCheckBox::toggled, this, &LibraryWindow::onChoice);
+    // One daughter or the whole chain: ticking one unticks the other.
+    connect(daughter_, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) chain_->setChecked(false);
+        onChoice();
+    });
+    connect(chain_, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) daughter_->setChecked(false);
+        onChoice();
+    });
     connect(fillButton_, &QPushButton::clicked, this, &LibraryWindow::onFill);
     connect(close, &QPushButton::clicked, this, &QWidget::hide);
     onSearch();
@@ -149,7 +154,22 @@ void LibraryWindow::onChoice()
     }
     daughter_->setToolTip(daughter ? tr(" %1 を放射平衡として加えます ").arg(fromStd(daughter->name))
                                    : QString());
-    shown_ = n ? sheetFillFor(table_, *n, daughter && daughter_->isChecked()) : SheetFill{};
+    const std::vector<ChainMember> chain = n ? decayChain(table_, *n) : std::vector<ChainMember>{};
+    chain_->setEnabled(chain.size() > 1);
+    if (chain.size() <= 1) {
+        const QSignalBlocker quiet(chain_);
+        chain_->setChecked(false);
+    }
+    QStringList members;
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        if (!members.contains(fromStd(chain[i].dataSet->name))) members << fromStd(chain[i].dataSet->name);
+    chain_->setToolTip(chain.size() > 1 ? tr(" %1 を放射平衡として加えます (数値は %2 の 1 崩壊あたり) ")
+                                               .arg(members.join(", "), fromStd(n->name))
+                                         : QString());
+    const Daughters daughters = chain_->isChecked()                ? Daughters::Chain
+                                : daughter && daughter_->isChecked() ? Daughters::Secular
+                                                                     : Daughters::None;
+    shown_ = n ? sheetFillFor(table_, *n, daughters) : SheetFill{};
 
     QString heading = tr("入力シートに入る値");
     if (n)
@@ -157,7 +177,9 @@ void LibraryWindow::onChoice()
                        .arg(fromStd(shown_.name))
                        .arg(shown_.massNumber)
                        .arg(shown_.atomicNumber)
-                       .arg(shown_.betaMinus ? tr("β－崩壊") : tr("β＋崩壊"));
+                       .arg(n->mode == DecayMode::Alpha       ? tr("α崩壊")
+                            : n->mode == DecayMode::BetaMinus ? tr("β－崩壊")
+                                                              : tr("β＋崩壊 (電子捕獲)"));
     heading_->setText(heading);
     rows_->setRowCount(static_cast<int>(shown_.branches.size() + shown_.lines.size()));
     int r = 0;
@@ -177,7 +199,7 @@ void LibraryWindow::onChoice()
 
     QStringList notes;
     if (!shown_.refusal.empty()) notes << translated(shown_.refusal);
-    for (const auto& note : shown_.notes) notes << noteText(note);
+    for (const auto& note : shown_.notes) notes << translated(note);
     if (n && shown_.lines.empty() && shown_.refusal.empty()) notes << tr("内部転換電子はありません");
     notes_->setText(notes.join('\n'));
     fillButton_->setEnabled(n && shown_.refusal.empty());

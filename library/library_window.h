@@ -32,6 +32,7 @@ public:
     QTableWidget* matchList() const { return matches_; }
     QTableWidget* sheetRows() const { return rows_; }
     QCheckBox* daughterOption() const { return daughter_; }
+    QCheckBox* chainOption() const { return chain_; }
     QLabel* notesText() const { return notes_; }
     QLabel* sheetHeading() const { return heading_; }
     QPushButton* fillButton() const { return fillButton_; }
@@ -55,6 +56,7 @@ private:
     QLabel* heading_;
     QTableWidget* rows_;
     QCheckBox* daughter_;
+    QCheckBox* chain_;
     QLabel* notes_;
     QPushButton* fillButton_;
 };

@@ -65,4 +65,46 @@ constexpr bool isPlainFileName(std::string_view name)
     return isSafeBareFileName(name) && name.size() <= kMaxFileNameBytes;
 }
 
+// Valid UTF-8 (no overlong forms, surrogates or code points above U+10FFFF) without C0, DEL or C1
+// control characters: a text that may stand in a line of any file or terminal without breaking it
+// (a line break in a macro's comment would turn the rest of the name into a command, an escape
+// would drive the terminal).
+constexpr bool isPrintableText(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x20 || lead == 0x7F) return false;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        char32_t point = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            point = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            point = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            point = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > text.size()) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            point = (point << 6) | (next & 0x3F);
+        }
+        const char32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+        if (point < smallest || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return false;
+        if (point >= 0x80 && point <= 0x9F) return false;
+        i += length;
+    }
+    return true;
+}
+
 }  // namespace kestrel

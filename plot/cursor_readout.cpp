@@ -42,27 +42,27 @@ ReadoutText readoutText(double value)
     return text;
 }
 
-CursorReadout cursorReadoutAt(const ProgramState& state, float x, float y)
+CursorReadout cursorReadoutAt(const ProgramState& state, const PlotView& view, float x, float y)
 {
     CursorReadout readout;
-    const bool onGraph = state.graphShown && x > 0.0f && x < kFrameRight && y > 0.0f && y < kCurveTop;
+    const bool onGraph = view.graphShown && x > 0.0f && x < kFrameRight && y > 0.0f && y < kCurveTop;
     if (!onGraph) return readout;
 
-    const double slot = std::floor(x / state.xPerKeV / 2.0);
+    const double slot = std::floor(x / view.xPerKeV / 2.0);
     if (!(slot >= 0.0 && slot <= kSpectrumPoints)) return readout;  // also catches NaN
     // Slot k is point k; slot 0, left of point 1, has no value and reads as 0.
     const double fluence = slot == 0.0 ? 0.0 : state.spectrum[static_cast<std::size_t>(slot) - 1];
 
     readout.inside = true;
     readout.line3X = x;
-    readout.energyText = readoutText(x / 1000.0 / state.xPerKeV);
+    readout.energyText = readoutText(x / 1000.0 / view.xPerKeV);
     readout.fluenceText = readoutText(fluence);
-    if (state.scale == PlotScale::Linear) {
+    if (view.scale == PlotScale::Linear) {
         readout.line2Shown = true;
         readout.line2Y = static_cast<float>(linearY(fluence));
-    } else if (fluence >= logFloor(state.logDecades)) {
+    } else if (fluence >= logFloor(view.logDecades)) {
         readout.line2Shown = true;
-        readout.line2Y = static_cast<float>(logY(fluence, state.logDecades));
+        readout.line2Y = static_cast<float>(logY(fluence, view.logDecades));
     }
     return readout;
 }

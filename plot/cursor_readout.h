@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "common/program_state.h"
+#include "plot/plot_view.h"
 
 namespace kestrel {
 
@@ -28,6 +29,6 @@ struct CursorReadout {
 
 // The readout at (x, y) in plot units. Positions whose spectrum slot would lie past the last
 // point (an axis maximum above 6 MeV) count as outside the graph.
-CursorReadout cursorReadoutAt(const ProgramState& state, float x, float y);
+CursorReadout cursorReadoutAt(const ProgramState& state, const PlotView& view, float x, float y);
 
 }  // namespace kestrel

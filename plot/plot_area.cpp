@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "plot/plot_scales.h"
+#include "plot/redraw.h"
 #include "widgets/window_look.h"
 
 namespace kestrel {
@@ -88,6 +89,34 @@ void PlotArea::applyReadout(const CursorReadout& readout)
         placeHorizontalCursor(readout.line2Y);
     else
         line2_->hide();
+}
+
+PlotStatus PlotArea::drawSpectrum(ProgramState& state, EventPump& pump,
+                                  const std::function<std::string()>& comboText, const FineSpectrumGetter& fine)
+{
+    PlotContext context{state, view_, canvas_, pump, comboText, [this] { title_->hide(); }, [this] { update(); }, fine};
+    const PlotStatus status =
+        view_.scale == PlotScale::Logarithmic ? PlotLogSpectrum(context) : PlotLinearSpectrum(context);
+    update();
+    return status;
+}
+
+bool PlotArea::redraw(const ProgramState& state, MessageBoxes& messages, const std::function<std::string()>& comboText,
+                      const FineSpectrumGetter& fine)
+{
+    RedrawContext context{state, view_, canvas_, messages, comboText, [this] { update(); }, fine};
+    const bool drawn = redrawSpectrum(context);
+    update();
+    return drawn;
+}
+
+void PlotArea::clearGraph()
+{
+    canvas_.clear();
+    title_->setVisible(true);
+    hideCursors();
+    view_.graphShown = false;
+    update();
 }
 
 QPointF PlotArea::userPointAt(QPointF widgetPos) const

@@ -1,5 +1,6 @@
 #include "plot/plot_canvas.h"
 
+#include <QFontMetricsF>
 #include <QPen>
 #include <QString>
 
@@ -223,6 +224,14 @@ void PlotCanvas::printText(float x, float y, std::string_view text)
 {
     record(CanvasOp::Kind::Text, x, y, x, y, 0, text);
     drawText(painter(), font_, x, y, text);
+}
+
+double PlotCanvas::textWidth(std::string_view text) const
+{
+    const QFontMetricsF metrics(font_, &image_);
+    const double pixels =
+        metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    return pixels * (kRight - kLeft) / kWidthPx;
 }
 
 void PlotCanvas::replay(QPainter& target) const

@@ -53,6 +53,8 @@ public:
     void rectangle(float x1, float y1, float x2, float y2, int colorIndex);
     // (x, y) is the top-left corner of the text; Times New Roman 15.75 pt, black.
     void printText(float x, float y, std::string_view text);
+    // How far a printed text runs to the right, in user units.
+    double textWidth(std::string_view text) const;
     // Later drawing reaches only the rectangle between the two user corners, until clearClip()
     // or clear(). Recorded, so that a replay onto another device clips the same way.
     void setClip(float x1, float y1, float x2, float y2);

@@ -66,6 +66,19 @@ void drawFrame(PlotCanvas& canvas)
     canvas.rectangle(0.0f, 0.0f, static_cast<float>(kFrameRight), kFrameTop, kBlack);
 }
 
+std::string energyTickText(double energyMeV)
+{
+    int decimals = 2;
+    const double magnitude = std::fabs(energyMeV);
+    if (magnitude > 0.0 && std::isfinite(magnitude)) {
+        constexpr int kSignificant = 3;
+        constexpr int kMostDecimals = 15;  // a double holds no more digits worth showing
+        const int leading = static_cast<int>(std::floor(std::log10(magnitude)));
+        decimals = std::clamp(kSignificant - 1 - leading, 2, kMostDecimals);
+    }
+    return formatPattern(energyMeV, "#0.0" + std::string(static_cast<std::size_t>(decimals - 1), '#'));
+}
+
 void drawLabels(PlotCanvas& canvas, PlotScale scale, double axisMaximumMeV, std::string_view title,
                 int logDecades)
 {
@@ -93,8 +106,13 @@ void drawLabels(PlotCanvas& canvas, PlotScale scale, double axisMaximumMeV, std:
     canvas.printText(-290.0f, 5.7f, "electron");
     canvas.printText(-260.0f, 5.4f, "fluence");
     canvas.printText(-5.0f, -0.05f, "0");
-    canvas.printText(960.0f, -0.05f, formatPattern(axisMaximumMeV * 0.5, "#0.0#"));
-    canvas.printText(1950.0f, -0.05f, formatPattern(axisMaximumMeV, "#0.0#"));
+    canvas.printText(960.0f, -0.05f, energyTickText(axisMaximumMeV * 0.5));
+    const std::string end = energyTickText(axisMaximumMeV);
+    // Left of its place rather than cut by the drawing's edge (0.025 and 0.05 would read "0.0").
+    constexpr double kEndTickX = 1950.0;
+    const double room = PlotCanvas::kRight - kEndTickX;
+    const double width = canvas.textWidth(end);
+    canvas.printText(static_cast<float>(width <= room ? kEndTickX : PlotCanvas::kRight - width), -0.05f, end);
     canvas.printText(800.0f, -0.35f, "Electron energy in MeV");
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "plot/plot_canvas.h"
@@ -32,8 +33,14 @@ void clipToFrame(PlotCanvas& canvas);
 // Wipes the run of the curve along the baseline to the right of the frame.
 void drawEraseLine(PlotCanvas& canvas);
 void drawFrame(PlotCanvas& canvas);
+// The text of an energy tick: at least one decimal, two where "#0.0#" gives them, and as many more
+// as three significant digits need, so a short axis keeps its digits (0.025, not 0.03; 0.0125).
+// From 0.1 MeV up the text is the one "#0.0#" gives, up to 0.125 and the like (no longer 0.13).
+std::string energyTickText(double energyMeV);
+
 // The axis labels, and the title (the nuclide's name) above the frame's top left corner, clear of
-// the curve, which never rises above the frame; no title when it is empty.
+// the curve, which never rises above the frame; no title when it is empty. The tick at the axis
+// maximum stands at its place unless it would run past the drawing's right edge: then it ends there.
 void drawLabels(PlotCanvas& canvas, PlotScale scale, double axisMaximumMeV, std::string_view title, int logDecades);
 
 }  // namespace kestrel

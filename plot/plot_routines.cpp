@@ -24,14 +24,11 @@ double curveY(double value, PlotScale scale, int decades)
     return logY(value >= floor ? value : floor, decades);
 }
 
-void drawCurve(PlotCanvas& canvas, const ProgramState& state, PlotScale scale)
+void drawCurve(PlotCanvas& canvas, const CurveSamples& curve, const PlotView& view, PlotScale scale)
 {
-    const double xPerKeV = state.xPerKeV;
-    canvas.point(static_cast<float>(pointX(1, xPerKeV)), static_cast<float>(curveY(state.spectrum[0], scale, state.logDecades)),
-                 kLightRed);
-    for (int i = 2; i <= kSpectrumPoints; ++i)
-        canvas.lineTo(static_cast<float>(pointX(i, xPerKeV)), static_cast<float>(curveY(state.spectrum[i - 1], scale, state.logDecades)),
-                      kLightRed);
+    const auto y = [&](std::size_t i) { return static_cast<float>(curveY(curve.value[i], scale, view.logDecades)); };
+    canvas.point(static_cast<float>(curve.x[0]), y(0), kLightRed);
+    for (std::size_t i = 1; i < curve.x.size(); ++i) canvas.lineTo(static_cast<float>(curve.x[i]), y(i), kLightRed);
 }
 
 void repaint(PlotContext& context)
@@ -44,6 +41,7 @@ void repaint(PlotContext& context)
 PlotStatus plotSpectrum(PlotContext& context, PlotScale scale)
 {
     ProgramState& state = context.state;
+    PlotView& view = context.view;
     PlotCanvas& canvas = context.canvas;
 
     double maximum = spectrumMaximum(state);
@@ -58,23 +56,25 @@ PlotStatus plotSpectrum(PlotContext& context, PlotScale scale)
     if (context.hideTitle) context.hideTitle();
     canvas.clear();
 
-    const auto xPerKeV = xPerKeVFor(numericValue(context.comboText()));
+    const double axisMaximumMeV = numericValue(context.comboText());
+    const auto xPerKeV = xPerKeVFor(axisMaximumMeV);
     if (!xPerKeV) {
         repaint(context);
         return PlotStatus::ZeroAxisMaximum;
     }
-    state.xPerKeV = *xPerKeV;
+    view.xPerKeV = *xPerKeV;
 
     canvas.setLineWidth(kGridWidthPx);
-    drawVerticalGrid(canvas, false, state.xPerKeV);
-    drawHorizontalGrid(canvas, scale, state.logDecades);
+    drawVerticalGrid(canvas, false, view.xPerKeV);
+    drawHorizontalGrid(canvas, scale, view.logDecades);
     canvas.setLineWidth(kCurveWidthPx);
     clipToFrame(canvas);
-    drawCurve(canvas, state, scale);
+    drawCurve(canvas, curveSamples(state, view.xPerKeV, axisMaximumMeV, context.fineSpectrum), view, scale);
     canvas.clearClip();
     drawEraseLine(canvas);
     drawFrame(canvas);
-    drawLabels(canvas, scale, numericValue(context.comboText()), state.graphTitle, state.logDecades);
+    drawLabels(canvas, scale, numericValue(context.comboText()), state.graphTitle, view.logDecades);
+    view.graphShown = true;
     repaint(context);
     return PlotStatus::Ok;
 }

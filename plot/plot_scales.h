@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "limits/input_limits.h"
-#include "common/program_state.h"
+#include "plot/plot_view.h"
 
 // The graph's user coordinate system and its two vertical scales, in one place for the plot
 // routines, the redraw, the cursor readout and the plot area's cursor lines.

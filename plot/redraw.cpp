@@ -15,62 +15,63 @@ namespace {
 //   at the first value above it but drawn from point 1's position; it stops at the floor
 //   instead of lying on the baseline. No value above the floor fails the redraw;
 // - both curves end at point 2999 at the latest, the linear one also before its first
-//   negative value;
+//   negative value (a fine curve, for a short axis, is drawn by the same rules to its end);
 // - the vertical grid starts one step in, at 0.1 MeV, not at 0 (see drawAll).
 float logCurveY(double value, int decades) { return static_cast<float>(logY(value, decades)); }
 
-bool drawLogCurve(PlotCanvas& canvas, const ProgramState& state)
+bool drawLogCurve(PlotCanvas& canvas, const CurveSamples& curve, const PlotView& view)
 {
-    const int decades = state.logDecades;
+    const int decades = view.logDecades;
     const double floor = logFloor(decades);
-    int i = 1;
-    while (i <= kSpectrumPoints && state.spectrum[i - 1] <= floor) ++i;
-    if (i > kSpectrumPoints) return false;
-    canvas.point(static_cast<float>(pointX(1, state.xPerKeV)), logCurveY(state.spectrum[i - 1], decades), kLightRed);
-    while (i < kSpectrumPoints - 1) {
+    std::size_t i = 0;
+    while (i < curve.value.size() && curve.value[i] <= floor) ++i;
+    if (i == curve.value.size()) return false;
+    canvas.point(static_cast<float>(curve.x[0]), logCurveY(curve.value[i], decades), kLightRed);
+    while (i + 1 < curve.redrawEnd) {
         ++i;
-        if (state.spectrum[i - 1] < floor) break;
-        canvas.lineTo(static_cast<float>(pointX(i, state.xPerKeV)), logCurveY(state.spectrum[i - 1], decades), kLightRed);
+        if (curve.value[i] < floor) break;
+        canvas.lineTo(static_cast<float>(curve.x[i]), logCurveY(curve.value[i], decades), kLightRed);
     }
     return true;
 }
 
-void drawLinearCurve(PlotCanvas& canvas, const ProgramState& state)
+void drawLinearCurve(PlotCanvas& canvas, const CurveSamples& curve)
 {
-    canvas.point(static_cast<float>(pointX(1, state.xPerKeV)), static_cast<float>(linearY(state.spectrum[0])),
-                 kLightRed);
-    for (int i = 2; i < kSpectrumPoints && state.spectrum[i - 1] >= 0.0; ++i)
-        canvas.lineTo(static_cast<float>(pointX(i, state.xPerKeV)), static_cast<float>(linearY(state.spectrum[i - 1])),
-                      kLightRed);
+    canvas.point(static_cast<float>(curve.x[0]), static_cast<float>(linearY(curve.value[0])), kLightRed);
+    for (std::size_t i = 1; i < curve.redrawEnd && curve.value[i] >= 0.0; ++i)
+        canvas.lineTo(static_cast<float>(curve.x[i]), static_cast<float>(linearY(curve.value[i])), kLightRed);
 }
 
 bool drawAll(RedrawContext& context)
 {
-    ProgramState& state = context.state;
+    const ProgramState& state = context.state;
+    PlotView& view = context.view;
     PlotCanvas& canvas = context.canvas;
 
-    const auto xPerKeV = xPerKeVFor(numericValue(context.comboText()));
+    const double axisMaximumMeV = numericValue(context.comboText());
+    const auto xPerKeV = xPerKeVFor(axisMaximumMeV);
     if (!xPerKeV) return false;
-    state.xPerKeV = *xPerKeV;
+    view.xPerKeV = *xPerKeV;
     canvas.clear();
 
-    const PlotScale scale = state.scale;
+    const PlotScale scale = view.scale;
     canvas.setLineWidth(kGridWidthPx);
     // One step in: the redraw has never drawn the line at zero energy.
-    drawVerticalGrid(canvas, true, state.xPerKeV);
-    drawHorizontalGrid(canvas, scale, state.logDecades);
+    drawVerticalGrid(canvas, true, view.xPerKeV);
+    drawHorizontalGrid(canvas, scale, view.logDecades);
     canvas.setLineWidth(kCurveWidthPx);
     clipToFrame(canvas);
+    const CurveSamples curve = curveSamples(state, view.xPerKeV, axisMaximumMeV, context.fineSpectrum);
     bool curveDrawn = true;
     if (scale == PlotScale::Logarithmic)
-        curveDrawn = drawLogCurve(canvas, state);
+        curveDrawn = drawLogCurve(canvas, curve, view);
     else
-        drawLinearCurve(canvas, state);
+        drawLinearCurve(canvas, curve);
     canvas.clearClip();
     if (!curveDrawn) return false;
     if (scale == PlotScale::Linear) drawEraseLine(canvas);
     drawFrame(canvas);
-    drawLabels(canvas, scale, numericValue(context.comboText()), state.graphTitle, state.logDecades);
+    drawLabels(canvas, scale, numericValue(context.comboText()), state.graphTitle, view.logDecades);
     return true;
 }
 

@@ -3,20 +3,24 @@
 #include <string>
 
 #include "translations/local_text.h"
+#include "plot/curve_samples.h"
 #include "plot/plot_canvas.h"
 #include "common/program_state.h"
+#include "plot/plot_view.h"
 #include "common/seams.h"
 
 namespace kestrel {
 
-// What the redraw works on: the already normalised spectrum, the scale now chosen
-// and Combo1's current text.
+// What the redraw works on: the already normalised spectrum, the view (the scale now chosen; the
+// axis it sets) and Combo1's current text.
 struct RedrawContext {
-    ProgramState& state;
+    const ProgramState& state;
+    PlotView& view;
     PlotCanvas& canvas;
     MessageBoxes& messages;
     std::function<std::string()> comboText;
     std::function<void()> repaint;  // may be empty
+    FineSpectrumGetter fineSpectrum = {};  // may be empty: the fine curve for a short axis
 };
 
 // The text shown when the graph cannot be drawn over the new range.

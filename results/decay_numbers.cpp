@@ -1,6 +1,7 @@
 #include "results/decay_numbers.h"
 
 #include <QCoreApplication>
+#include <cmath>
 
 namespace kestrel {
 namespace {
@@ -21,17 +22,24 @@ struct DecayNumbers {
 std::vector<NumberRow> decayNumberRows(const DecayReport& report)
 {
     const DecaySummary& s = report.summary;
-    const bool minus = report.betaMinus();
+    const bool minus = !report.positrons();
+    const DecayModel& decay = report.decay;
+    // A typed sheet states no share; the library's data says what it covers.
+    const double covered = std::isfinite(decay.coveredPercent) ? decay.coveredPercent : 100.0;
     return {
-        {DecayNumbers::tr("核種"), text(report.name)},
+        {DecayNumbers::tr("核種"), text(decay.name)},
         {minus ? DecayNumbers::tr("β線エネルギー / 崩壊 (keV)") : DecayNumbers::tr("β+線エネルギー / 崩壊 (keV)"),
          number(s.betaEnergyKeVPerDecay)},
         {minus ? DecayNumbers::tr("β線平均エネルギー (keV)") : DecayNumbers::tr("β+線平均エネルギー (keV)"),
          number(s.meanPerBetaKeV)},
         {DecayNumbers::tr("内部転換電子エネルギー / 崩壊 (keV)"), number(s.conversionEnergyKeVPerDecay)},
-        {minus ? DecayNumbers::tr("電子数 / 崩壊") : DecayNumbers::tr("陽電子・電子数 / 崩壊"), number(s.particlesPerDecay)},
+        {minus ? DecayNumbers::tr("電子数 / 崩壊") : DecayNumbers::tr("陽電子・電子数 / 崩壊"), number(report.electronsPerDecay())},
         {minus ? DecayNumbers::tr("全電子エネルギー / 崩壊 (keV)") : DecayNumbers::tr("陽電子・電子エネルギー / 崩壊 (keV)"),
-         number(s.energyKeVPerDecay)},
+         number(report.electronEnergyKeVPerDecay())},
+        {DecayNumbers::tr("オージェ電子数 / 崩壊"), number(report.of(LineKind::Auger).perDecay)},
+        {DecayNumbers::tr("オージェ電子エネルギー / 崩壊 (keV)"), number(report.of(LineKind::Auger).energyKeVPerDecay)},
+        {DecayNumbers::tr("X線・γ線エネルギー / 崩壊 (keV)"), number(report.photonEnergyKeVPerDecay())},
+        {DecayNumbers::tr("データが扱う崩壊の割合 (%)"), number(covered)},
     };
 }
 
@@ -44,11 +52,10 @@ QStringList branchTableHeader()
 std::vector<QStringList> branchTableRows(const DecayReport& report)
 {
     std::vector<QStringList> rows;
-    for (std::size_t i = 0; i < report.scheme.branches.size(); ++i) {
-        const BetaBranch& b = report.scheme.branches[i];
-        rows.push_back({number(report.summary.branches[i].endpointKeV), number(b.ratioPercent),
-                        shapeText(report.shapes[i]), shapeSourceText(report.shapes[i]),
-                        number(report.summary.branches[i].meanKeV)});
+    for (std::size_t i = 0; i < report.decay.branches.size(); ++i) {
+        const DecayBranch& b = report.decay.branches[i];
+        rows.push_back({number(report.summary.branches[i].endpointKeV), number(b.ratioPercent), shapeText(b.shape),
+                        shapeSourceText(b.shape), number(report.summary.branches[i].meanKeV)});
     }
     return rows;
 }
@@ -66,12 +73,12 @@ QString decayNumbersText(const DecayReport& report)
 QString decayStatusText(const DecayReport& report)
 {
     const DecaySummary& s = report.summary;
-    const bool minus = report.betaMinus();
+    const bool minus = !report.positrons();
     return DecayNumbers::tr("%1 %2 keV　%3 %4")
         .arg(minus ? DecayNumbers::tr("β平均") : DecayNumbers::tr("β+平均"))
         .arg(s.meanPerBetaKeV, 0, 'f', 1)
         .arg(minus ? DecayNumbers::tr("電子数/崩壊") : DecayNumbers::tr("陽電子・電子数/崩壊"))
-        .arg(s.particlesPerDecay, 0, 'f', 3);
+        .arg(report.electronsPerDecay(), 0, 'f', 3);
 }
 
 QString shapeText(const RecognisedBranch& branch)

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "results/decay_report.h"
+#include "decay/decay_report.h"
 
 // The words and numbers of a decay report as users read, copy and paste them: one function for
 // the results panel, its copy to the clipboard, the status line and the command line's summary.
@@ -14,10 +14,13 @@ struct NumberRow {
     QString value;
 };
 
-// The six rows, in this order: name, β energy per decay, mean per β particle, conversion-electron
-// energy per decay, electrons (for β+ positrons and electrons) per decay, their energy per decay.
+// The rows, in this order: name, β energy per decay, mean per β particle, conversion-electron
+// energy per decay, electrons (for β+ positrons and electrons; Auger electrons included) per decay,
+// their energy per decay; then Auger electrons per decay and their energy, X-ray and γ energy per
+// decay, and the share of the nuclide's decays the data covers (100 for a typed sheet). Scripts
+// read the first six by their place.
 std::vector<NumberRow> decayNumberRows(const DecayReport& report);
-inline constexpr int kDecayNumberRowCount = 6;
+inline constexpr int kDecayNumberRowCount = 10;
 
 // The branch table: its header, then one row per branch (end point keV, ratio %, shape, where the
 // shape came from, mean keV).

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "data/branch_shapes.h"
+#include "decay/decay_build.h"
+#include "formats/sheet_extension.h"
 
 namespace kestrel {
 namespace {
@@ -14,29 +16,12 @@ std::optional<int> wholeNumber(double value)
     return static_cast<int>(value);
 }
 
+LocalText reportText(const char* source, std::vector<std::string> values = {}, std::vector<LocalText> nested = {})
+{
+    return {"DecayReport", source, std::move(values), std::move(nested)};
+}
+
 }  // namespace
-
-std::variant<DecayReport, UnmetShapeRequest> reportSheetDecay(std::string name, const DecayScheme& scheme,
-                                                              const std::vector<std::optional<BetaShape>>& overrides,
-                                                              const NuclideTable* table,
-                                                              const MeasuredShapeTable* measured)
-{
-    auto shapes = resolveBranchShapes(scheme, overrides, table, measured);
-    if (auto* unmet = std::get_if<UnmetShapeRequest>(&shapes)) return *unmet;
-    DecayReport report;
-    report.name = std::move(name);
-    report.shapes = std::get<std::vector<RecognisedBranch>>(std::move(shapes));
-    report.scheme = schemeWithShapes(scheme, report.shapes);
-    report.summary = summariseDecay(report.scheme);
-    return report;
-}
-
-DecayReport reportDecay(std::string name, const DecayScheme& scheme, const NuclideTable* table,
-                        const MeasuredShapeTable* measured)
-{
-    // Every shape `auto`: nothing asks for a measured factor, so nothing can be refused.
-    return std::get<DecayReport>(reportSheetDecay(std::move(name), scheme, {}, table, measured));
-}
 
 std::optional<DecayScheme> schemeOfResult(const ResultRead& read)
 {
@@ -46,7 +31,7 @@ std::optional<DecayScheme> schemeOfResult(const ResultRead& read)
     if (!z || !zd || !a) return std::nullopt;
     DecayScheme scheme;
     scheme.transition = Transition{*z, *zd, *a};
-    if (checkTransition(scheme.transition)) return std::nullopt;
+    if (!isComputable(scheme.transition)) return std::nullopt;
     for (int row = 0; row < read.betaRowsRead(); ++row)
         scheme.branches.push_back({read.betaValues[2 * row], read.betaValues[2 * row + 1]});
     for (int row = 0; row < read.conversionRowsRead(); ++row)
@@ -54,14 +39,32 @@ std::optional<DecayScheme> schemeOfResult(const ResultRead& read)
     return scheme;
 }
 
-std::optional<DecayReport> reportResult(const std::string& name, const ResultRead& read,
-                                        const std::string& programFolder)
+std::variant<DecayReport, LocalText> reportResult(const std::string& name, const ResultRead& read,
+                                                  const std::string& programFolder)
 {
     const auto scheme = schemeOfResult(read);
-    if (!scheme) return std::nullopt;
-    const SheetNuclideData data = nuclideDataFor(programFolder, scheme->transition);
-    DecayReport report =
-        reportDecay(name, *scheme, data.table ? &*data.table : nullptr, data.measured ? &*data.measured : nullptr);
+    if (!scheme)
+        return reportText(QT_TRANSLATE_NOOP("DecayReport", "この結果ファイルの核種は計算できないため、数値を出せません。"));
+    if (read.extensionText.size() > kMaxResultExtensionBytes)
+        return reportText(QT_TRANSLATE_NOOP("DecayReport", "結果ファイルの点の後が長すぎるため、数値を出せません。"));
+    // The lines after the points are numbered as the file numbers them.
+    const int firstLine = 6 + read.betaRowsRead() + read.conversionRowsRead() + kPointCount;
+    LineReader lines(read.extensionText, firstLine);
+    auto extension = parseSheetExtension(lines, scheme->branches.size(), scheme->lines.size());
+    if (const auto* fault = std::get_if<LineFault>(&extension))
+        return reportText(QT_TRANSLATE_NOOP("DecayReport", "結果ファイルの %1 行目が読めないため、数値を出せません: %2"),
+                          {std::to_string(fault->line)}, {fault->reason});
+    InputSheet sheet;
+    sheet.scheme = *scheme;
+    sheet.extension = std::get<SheetExtension>(std::move(extension));
+    const SheetNuclideData data = nuclideDataFor(programFolder, nuclidesToRecognise(sheet));
+    const NuclideTable* table = data.table ? &*data.table : nullptr;
+    const MeasuredShapeTable* measured = data.measured ? &*data.measured : nullptr;
+    auto built = decayOfSheet(name, sheet.scheme, sheet.extension, table, measured);
+    if (const auto* refused = std::get_if<ShapeRefusal>(&built))
+        return reportText(QT_TRANSLATE_NOOP("DecayReport", "結果ファイルの %1 行目が読めないため、数値を出せません: %2"),
+                          {std::to_string(refused->line)}, {refused->reason});
+    DecayReport report = reportOf(std::get<DecayModel>(std::move(built)));
     if (data.fault) report.dataFault = *data.fault;
     return report;
 }

@@ -151,6 +151,19 @@ ResultRead readResult(std::istream& in)
     ResultRead r;
     FieldSource source(in);
     r.failure = readInto(source, r);
+    if (!r.ok()) return r;
+    // What follows the points: the sheet's extension, whose first line that is not blank names a
+    // section. Anything else there is no extension, and the reading stops at that line.
+    std::streambuf* buf = in.rdbuf();
+    bool named = false;
+    while (buf && r.extensionText.size() <= kMaxResultExtensionBytes) {
+        const int c = buf->sbumpc();
+        if (c == std::char_traits<char>::eof()) break;
+        r.extensionText.push_back(static_cast<char>(c));
+        if (named || c == '\n' || c == '\r' || isBlank(static_cast<char>(c))) continue;
+        if (!(c >= 'a' && c <= 'z')) break;
+        named = true;
+    }
     return r;
 }
 

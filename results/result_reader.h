@@ -23,6 +23,9 @@ enum class ResultFailure {
 // A field longer than this cannot be a number the solver wrote; refusing it bounds the work on
 // a damaged or endless file.
 constexpr std::size_t kMaxResultFieldChars = 256;
+// What may follow the points (formats/sheet_extension.h) is read up to this size; a longer rest is
+// no result the solver wrote.
+constexpr std::size_t kMaxResultExtensionBytes = 1 << 20;
 
 // What one read of a result file got, in the order the fields came. On a failure everything
 // read before it is kept, because the commands leave those values in ProgramState.
@@ -41,6 +44,9 @@ struct ResultRead {
     std::vector<double> conversionValues;
     // Spectrum points 1, 2, ... whose value field was read (the skipped companion field is not kept).
     std::vector<double> spectrumValues;
+    // The text after the last point (its line end taken), when every field was read: the sheet's
+    // extension, or more than kMaxResultExtensionBytes when the file runs on beyond it.
+    std::string extensionText;
 
     static ResultRead failed(ResultFailure why)
     {
@@ -53,8 +59,8 @@ struct ResultRead {
     int conversionRowsRead() const { return static_cast<int>(conversionValues.size() / 2); }
 };
 
-// Reads the fields of one result file from the stream, field by field; nothing after the last
-// needed field is read.
+// Reads the fields of one result file from the stream, field by field; after the last point only
+// its extension's text is taken, as far as kMaxResultExtensionBytes and one more.
 ResultRead readResult(std::istream& in);
 
 // Opens a regular file (never a folder or a pipe, which could hang) and reads it.

@@ -8,10 +8,16 @@
 
 namespace kestrel {
 
-// Combo1's text: the whole MeV above the largest end-point energy E of rows 1..NB
-// (floor(E) + 1, decimal text); "1" with no branch above 0.
-QString combo1Text(const ProgramState& state, double betaCount);
+// Combo1's text after a display or load: the whole MeV above the largest end-point energy E of
+// rows 1..NB (floor(E) + 1, decimal text); "1" with no branch above 0. A spectrum far below 1 MeV
+// would fill less than half of that axis (3-H, 18.6 keV, a fiftieth): when E and every conversion
+// line L of rows 1..NC lie below 0.5 MeV, the text is the first of 1, 2, 3, 5 times a power of ten
+// above the larger of them (3-H: "0.02"; 14-C, 156 keV: "0.2"; 147-Pm, 225 keV: "0.3"), so the
+// spectrum spans at least half the axis, as the whole-MeV rule gives it from 1 MeV up.
+QString combo1Text(const ProgramState& state, double betaCount, double conversionCount = 0.0);
 QString combo1Text(const ResultRead& read);
+// The rule itself, for the largest end point and the largest conversion-line energy (MeV).
+QString axisMaximumText(double largestEndpointMeV, double largestLineMeV);
 
 // The nuclide name of a result file: the bare name without its last four characters (".csv").
 QString nuclideNameFromFileName(const QString& bareName);

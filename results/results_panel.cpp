@@ -1,5 +1,7 @@
 #include "results/results_panel.h"
 
+#include "common/translated_text.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -79,18 +81,24 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent, Qt::Window)
 void ResultsPanel::showReport(const DecayReport& report)
 {
     report_ = report;
-    heading_->setText(tr("%1（%2）").arg(QString::fromStdString(report.name),
-                                         report.betaMinus() ? tr("β－崩壊") : tr("β＋崩壊")));
+    const DecayMode mode = report.decay.mode;
+    heading_->setText(tr("%1（%2）").arg(QString::fromStdString(report.decay.name),
+                                         mode == DecayMode::Alpha        ? tr("α崩壊")
+                                         : mode == DecayMode::BetaMinus  ? tr("β－崩壊")
+                                         : report.positrons()            ? tr("β＋崩壊")
+                                                                         : tr("電子捕獲")));
+    // What the data covers, where it is not the whole decay, before the note on the means.
+    QString note = report.dataFault.empty()
+        ? tr("平均エネルギーは 0 keV からの全スペクトル（1 keV 未満を含む）の値です。")
+        : tr("核種データが壊れているため、すべて許容遷移として計算しています: %1").arg(QString::fromStdString(report.dataFault));
+    if (const auto coverage = coverageText(report.decay)) note = translated(*coverage) + "\n" + note;
     const auto rows = decayNumberRows(report);
     numbers_->setRowCount(static_cast<int>(rows.size()));
     for (std::size_t r = 0; r < rows.size(); ++r) fillRow(numbers_, static_cast<int>(r), {rows[r].label, rows[r].value}, {1});
     const auto table = branchTableRows(report);
     branches_->setRowCount(static_cast<int>(table.size()));
     for (std::size_t r = 0; r < table.size(); ++r) fillRow(branches_, static_cast<int>(r), table[r], {0, 1, 4});
-    note_->setText(report.dataFault.empty()
-                       ? tr("平均エネルギーは 0 keV からの全スペクトル（1 keV 未満を含む）の値です。")
-                       : tr("核種データが壊れているため、すべて許容遷移として計算しています: %1")
-                             .arg(QString::fromStdString(report.dataFault)));
+    note_->setText(note);
     copy_->setEnabled(true);
 }
 

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "results/decay_report.h"
+#include "decay/decay_report.h"
 
 class QLabel;
 class QPushButton;

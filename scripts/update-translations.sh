@@ -19,8 +19,8 @@ if [ -z "$lupdate" ]; then
 fi
 [ -n "$lupdate" ] || { echo "update-translations.sh: Qt 6's lupdate is missing (Debian: qt6-l10n-tools)" >&2; exit 1; }
 
-# Every folder whose code shows texts to the user; the solver, tests and tools show none.
-sources=(app calc common data dialogs exports files formats library limits plot results widgets)
+# Every folder whose code shows texts to the user; the tests and tools show none.
+sources=(app calc common data decay dialogs exports files formats library limits plot results solver widgets)
 
 run_lupdate() {  # the .ts to update
   (cd "$root" && "$lupdate" -silent -locations none -no-obsolete -source-language ja_JP -I "$root" "${sources[@]}" -ts "$1")

@@ -220,7 +220,7 @@ SpectrumPoints computeSpectrum(const DecayScheme& scheme, QuadratureSettings qua
             sharedIntervals = std::max(sharedIntervals, endpointInterval(b.endpointMeV * 1000.0) - 1);
             needs.add(b);
         }
-        const NuclearConstants nc = makeNuclearConstants(t);
+        const NuclearConstants nc = makeNuclearConstants(t, scheme.physics.exchange);
         const SharedNodes shared(nc, sharedIntervals, quadrature, needs);
         for (const BetaBranch& b : scheme.branches)
             if (ofNucleus(b)) addBranch(nc, shared, b, points);

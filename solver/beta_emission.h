@@ -26,10 +26,19 @@ struct ConversionLine {
     double energyMeV = 0.0;
     double ratioPercent = 0.0;
 };
+// What the user may choose of the physics; the defaults are the best the solver has.
+struct PhysicsOptions {
+    // The atomic exchange effect (docs/physics.md): on, as the spectra are measured; off, as the
+    // evaluators' program computes them.
+    bool exchange = true;
+    bool operator==(const PhysicsOptions&) const = default;
+};
+
 struct DecayScheme {
     Transition transition;
     std::vector<BetaBranch> branches;
     std::vector<ConversionLine> lines;
+    PhysicsOptions physics{};
 };
 
 // What the shape factors of a nucleus's branches need at every node: lambda_2..lambda_L up to

@@ -102,7 +102,7 @@ BinnedSpectrum binnedSpectrum(const DecayScheme& scheme) {
             bins = std::max(bins, binsUnder(result.edgesKeV, endpointKeVOf(b)));
             needs.add(b);
         }
-        const NuclearConstants nc = makeNuclearConstants(t);
+        const NuclearConstants nc = makeNuclearConstants(t, scheme.physics.exchange);
         const UniqueShapeConstants unique(nc, needs.maxL);
         const BinNodes grid = binNodes(result.edgesKeV, bins);
         const NodeColumns columns = nodeColumns(nc, unique, grid.nodes, needs.momentum);

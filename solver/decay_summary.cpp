@@ -4,14 +4,15 @@ namespace kestrel {
 
 DecaySummary summariseDecay(const DecayScheme& scheme) {
     DecaySummary summary;
-    const NuclearConstants sheetNucleus = makeNuclearConstants(scheme.transition);
+    const bool exchange = scheme.physics.exchange;
+    const NuclearConstants sheetNucleus = makeNuclearConstants(scheme.transition, exchange);
     for (const BetaBranch& branch : scheme.branches) {
         BranchSummary b;
         b.endpointKeV = branch.endpointMeV * 1000.0;
         if (b.endpointKeV > 0.0) {
             b.particlesPerDecay = branch.ratioPercent / 100.0;
             // The branch itself, not its shape alone: a measured shape carries its factor.
-            b.meanKeV = branch.nucleus ? meanEnergyKeV(makeNuclearConstants(*branch.nucleus), branch)
+            b.meanKeV = branch.nucleus ? meanEnergyKeV(makeNuclearConstants(*branch.nucleus, exchange), branch)
                                        : meanEnergyKeV(sheetNucleus, branch);
         }
         summary.betaParticlesPerDecay += b.particlesPerDecay;

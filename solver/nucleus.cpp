@@ -128,7 +128,7 @@ std::optional<IsovectorShell> isovectorShell(int protonCount) {
     return std::nullopt;
 }
 
-NuclearConstants makeNuclearConstants(const Transition& t) {
+NuclearConstants makeNuclearConstants(const Transition& t, bool exchange) {
     NuclearConstants nc;
     nc.mode = decayMode(t);
     nc.eta = nc.mode == DecayMode::BetaMinus ? 1.0 : -1.0;
@@ -169,7 +169,7 @@ NuclearConstants makeNuclearConstants(const Transition& t) {
     // The exchange table is given per beta emitter, by the Z of the decaying atom (its row 1 is
     // H-3's); solver/README.md says why the parent's row and not the daughter's.
     const int row = t.parentZ - kExchangeFirstZ;
-    if (nc.mode == DecayMode::BetaMinus && row >= 0 && row < static_cast<int>(kExchangeTable.size())) {
+    if (exchange && nc.mode == DecayMode::BetaMinus && row >= 0 && row < static_cast<int>(kExchangeTable.size())) {
         nc.hasExchange = true;
         nc.exchange = kExchangeTable[row];
     }

@@ -69,8 +69,9 @@ struct NuclearConstants {
     std::array<double, 3> radiativeHigherOrder{};
 };
 
-// Requires checkTransition(transition) to be empty.
-NuclearConstants makeNuclearConstants(const Transition& transition);
+// Requires transitionFault(transition) to be empty. Without `exchange` the atomic exchange factor is
+// left out (X = 1).
+NuclearConstants makeNuclearConstants(const Transition& transition, bool exchange = true);
 
 // Modified-Gaussian charge-distribution coefficients for a fitted shape parameter.
 struct ChargeShapeCoefficients {

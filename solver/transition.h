@@ -2,6 +2,10 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "translations/local_text.h"
 
 // The β transition as a sheet states it (the decaying nucleus and its mode) and the shape a
 // branch is computed with: the words the physics shares with the evaluated data (data/) and the
@@ -36,18 +40,42 @@ struct Transition {
 inline constexpr int kMaxDaughterZ = 100;
 inline constexpr int kMaxMassNumber = 300;
 
-// Empty when the transition is usable, otherwise a reason for the user.
-inline std::optional<std::string> checkTransition(const Transition& t) {
+// Why a transition cannot be computed, and which of its numbers is at fault.
+struct TransitionFault {
+    enum class Field { ParentZ, DaughterZ, MassNumber };
+    Field field = Field::DaughterZ;
+    LocalText reason;  // for the user
+};
+
+inline LocalText transitionText(const char* source, std::vector<std::string> values = {}) {
+    return {"Transition", source, std::move(values)};
+}
+
+// Empty when the transition is usable, otherwise why.
+inline std::optional<TransitionFault> transitionFault(const Transition& t) {
+    using Field = TransitionFault::Field;
     if (t.daughterZ != t.parentZ + 1 && t.daughterZ != t.parentZ - 1)
-        return "daughter Z must be parent Z + 1 (beta-minus) or parent Z - 1 (beta-plus)";
-    if (t.parentZ < 1) return "parent Z must be at least 1";
+        return TransitionFault{Field::DaughterZ,
+                               transitionText(QT_TRANSLATE_NOOP(
+                                   "Transition", "娘核の原子番号 Zd は親核の Z + 1 (β−) か Z − 1 (β+) にして下さい"))};
+    if (t.parentZ < 1)
+        return TransitionFault{Field::ParentZ,
+                               transitionText(QT_TRANSLATE_NOOP("Transition", "親核の原子番号 Z は 1 以上にして下さい"))};
     if (t.daughterZ < 1 || t.daughterZ > kMaxDaughterZ)
-        return "daughter Z must lie between 1 and " + std::to_string(kMaxDaughterZ);
+        return TransitionFault{
+            Field::DaughterZ,
+            transitionText(QT_TRANSLATE_NOOP("Transition", "娘核の原子番号 Zd は 1 から %1 までにして下さい"),
+                           {std::to_string(kMaxDaughterZ)})};
     if (t.massNumber < t.parentZ || t.massNumber < t.daughterZ || t.massNumber > kMaxMassNumber)
-        return "mass number A must be at least " + std::to_string(std::max(t.parentZ, t.daughterZ)) +
-            " (the larger of Z and Zd) and at most " + std::to_string(kMaxMassNumber);
+        return TransitionFault{
+            Field::MassNumber,
+            transitionText(QT_TRANSLATE_NOOP("Transition", "質量数 A は %1 (Z と Zd の大きい方) 以上 %2 以下にして下さい"),
+                           {std::to_string(std::max(t.parentZ, t.daughterZ)), std::to_string(kMaxMassNumber)})};
     return std::nullopt;
 }
+
+// Whether the correction tables cover the transition.
+inline bool isComputable(const Transition& t) { return !transitionFault(t); }
 
 constexpr DecayMode decayMode(const Transition& t) {
     return t.daughterZ > t.parentZ ? DecayMode::BetaMinus : DecayMode::BetaPlus;
@@ -81,6 +109,15 @@ constexpr const char* shapeCode(BetaShape shape) {
     case BetaShape::Allowed: break;
     }
     return "allowed";
+}
+
+// Where a branch's shape comes from when nothing sets it: the published measured shape factors
+// before the evaluated type (the default), or the evaluated type alone, as the evaluations compute
+// their mean energies (non-unique branches allowed, unique ones with the unique theory).
+enum class ShapePolicy { Measured, Evaluation };
+
+constexpr const char* shapePolicyCode(ShapePolicy policy) {
+    return policy == ShapePolicy::Evaluation ? "evaluation" : "measured";
 }
 
 // What a discrete line of a decay emits: a conversion or Auger electron, or a photon (an X-ray

@@ -22,7 +22,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_DATA = os.path.join(HERE, "..", "data", "nuclides.txt")
 # The generator's note on a data set whose parent level the evaluation leaves open ("0+X"): such
 # a level is written as 0 but is not known to be the ground state.
-UNCERTAIN_LEVEL = "親核の準位エネルギーは不確定"
+UNCERTAIN_LEVEL = "level-uncertain"
 
 
 def number(text):

@@ -19,8 +19,11 @@ namespace kestrel {
 
 struct LocalText {
     const char* context = "";  // as in QT_TRANSLATE_NOOP
-    const char* source = "";  // UTF-8 Japanese; %1 … %9 stand for the values
+    const char* source = "";  // UTF-8 Japanese; %1 … %9 stand for the values, then the nested texts
     std::vector<std::string> values;  // UTF-8, filled in as they are
+    // Texts that are themselves to be translated (a reason inside a sentence): %n for n after the
+    // values, in order.
+    std::vector<LocalText> nested;
 
     bool empty() const { return *source == '\0'; }
 
@@ -28,11 +31,14 @@ struct LocalText {
     std::string japanese() const
     {
         std::string out;
+        const std::size_t count = values.size() + nested.size();
         for (const char* p = source; *p; ++p) {
-            const std::size_t index =
-                p[0] == '%' && p[1] >= '1' && p[1] <= '9' ? std::size_t(p[1] - '1') : values.size();
+            const std::size_t index = p[0] == '%' && p[1] >= '1' && p[1] <= '9' ? std::size_t(p[1] - '1') : count;
             if (index < values.size()) {
                 out += values[index];
+                ++p;
+            } else if (index < count) {
+                out += nested[index - values.size()].japanese();
                 ++p;
             } else {
                 out += *p;

@@ -44,29 +44,34 @@ fs::path freshFolder(const char* name)
 // One nuclide's computing: its rows, the shapes recognised, the binned continuum, the bytes of a
 // file. 137-Cs (3 branches, 4 lines); 90-Sr with 90-Y (two nuclei); 87-Br, the data set with the
 // most branches (136 up to 6 MeV, on a grid of 595 bins).
-void BM_ExportOneNuclide(benchmark::State& state, const char* name, bool withDaughter, ExportFormat format)
+void BM_ExportOneNuclide(benchmark::State& state, const char* name, bool withDaughter, const char* format)
 {
     const EvaluatedNuclide& n = library().nuclides[nuclidesNamed(library(), name).front()];
+    const ExportFormat& writer = *exportFormatNamed(format);
     for (auto _ : state) {
         const LibraryDecay decay = libraryDecayFor(library(), n, withDaughter);
-        benchmark::DoNotOptimize(exportSpectrum(librarySpectrum(library(), measured(), decay), format));
+        benchmark::DoNotOptimize(exportSpectrum(librarySpectrum(library(), measured(), decay), writer));
     }
 }
 // The names are the benchmarks' labels, not expressions.
 // clang-format off
-BENCHMARK_CAPTURE(BM_ExportOneNuclide, 137-Cs/csv, "137-Cs", false, ExportFormat::Csv)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ExportOneNuclide, 137-Cs/gps, "137-Cs", false, ExportFormat::Gps)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ExportOneNuclide, 90-Sr+90-Y/mcnp, "90-Sr", true, ExportFormat::Mcnp)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ExportOneNuclide, 87-Br/json, "87-Br", false, ExportFormat::Json)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExportOneNuclide, 137-Cs/csv, "137-Cs", false, "csv")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExportOneNuclide, 137-Cs/gps, "137-Cs", false, "gps")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExportOneNuclide, 90-Sr+90-Y/mcnp, "90-Sr", true, "mcnp")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExportOneNuclide, 87-Br/json, "87-Br", false, "json")->Unit(benchmark::kMillisecond);
 // clang-format on
 
-// A particle list of the window's default size: the drawing and libmcpl's file, not the spectrum.
+// A particle list of the window's default size: the drawing and libmcpl's file (streamed to its
+// temporary and renamed), not the spectrum.
 void BM_McplMillionParticles(benchmark::State& state)
 {
     const LibraryDecay decay =
         libraryDecayFor(library(), library().nuclides[nuclidesNamed(library(), "137-Cs").front()], false);
     const ExportSpectrum spectrum = librarySpectrum(library(), measured(), decay);
-    for (auto _ : state) benchmark::DoNotOptimize(exportSpectrum(spectrum, ExportFormat::Mcpl));
+    const fs::path folder = freshFolder("kestrel-mcpl-bench");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(writeExportFile(folder / "cs137.mcpl", spectrum, *exportFormatNamed("mcpl")));
+    fs::remove_all(folder);
 }
 BENCHMARK(BM_McplMillionParticles)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -75,7 +80,7 @@ void BM_ExportLibrary(benchmark::State& state)
 {
     const fs::path folder = freshFolder("kestrel-export-bench");
     for (auto _ : state)
-        benchmark::DoNotOptimize(exportLibrary(library(), measured(), folder, ExportFormat::Csv, {}, false,
+        benchmark::DoNotOptimize(exportLibrary(library(), measured(), folder, *exportFormatNamed("csv"), {}, {}, Daughters::None,
                                                std::thread::hardware_concurrency()));
     fs::remove_all(folder);
 }

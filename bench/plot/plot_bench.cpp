@@ -3,10 +3,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "plot/cursor_readout.h"
+#include "plot/fine_curve.h"
 #include "support/fake_seams.h"
 #include "plot/plot_area.h"
 #include "plot/plot_routines.h"
@@ -27,16 +29,25 @@ std::unique_ptr<ProgramState> realLookingState()
         const double line = 9.0e4 * std::exp(-std::pow((energyMeV - 0.624) / 0.004, 2));
         state->spectrum[i - 1] = continuum + line;
     }
-    state->graphShown = true;
     return state;
+}
+
+// The view of a graph drawn over 2 MeV.
+PlotView shownView()
+{
+    PlotView view;
+    view.graphShown = true;
+    view.xPerKeV = 1.0;
+    return view;
 }
 
 void plotRoutine(benchmark::State& run, PlotScale scale)
 {
     auto state = realLookingState();
+    PlotView view;
     PlotCanvas canvas;
     testing::FakeEventPump pump;
-    PlotContext context{*state, canvas, pump, [] { return std::string("2"); }, [] {}, {}};
+    PlotContext context{*state, view, canvas, pump, [] { return std::string("2"); }, [] {}, {}};
     for (auto _ : run) {
         benchmark::DoNotOptimize(plotSpectrum(context, scale));
         benchmark::DoNotOptimize(canvas.image().constBits());  // let the painter finish
@@ -50,13 +61,14 @@ BENCHMARK(BM_PlotLinearSpectrum)->Unit(benchmark::kMillisecond);
 void BM_Redraw(benchmark::State& run)
 {
     auto state = realLookingState();
+    PlotView view;
     PlotCanvas canvas;
     testing::FakeEventPump pump;
-    PlotContext plot{*state, canvas, pump, [] { return std::string("2"); }, [] {}, {}};
+    PlotContext plot{*state, view, canvas, pump, [] { return std::string("2"); }, [] {}, {}};
     plotSpectrum(plot, PlotScale::Logarithmic);
-    state->scale = run.range(0) == 1 ? PlotScale::Logarithmic : PlotScale::Linear;
+    view.scale = run.range(0) == 1 ? PlotScale::Logarithmic : PlotScale::Linear;
     testing::FakeMessageBoxes messages;
-    RedrawContext context{*state, canvas, messages, [] { return std::string("1.5"); }, {}};
+    RedrawContext context{*state, view, canvas, messages, [] { return std::string("1.5"); }, {}};
     for (auto _ : run) {
         benchmark::DoNotOptimize(redrawSpectrum(context));
         benchmark::DoNotOptimize(canvas.image().constBits());
@@ -64,12 +76,37 @@ void BM_Redraw(benchmark::State& run)
 }
 BENCHMARK(BM_Redraw)->Arg(1)->Arg(2)->ArgNames({"ScaleMode"})->Unit(benchmark::kMillisecond);
 
+// A display over a short axis: the worked example's decay checked against its points, computed
+// finely and drawn from its fine curve (the first drawing of a spectrum below 1 MeV).
+void BM_PlotFineCurve(benchmark::State& run)
+{
+    DecayScheme scheme;
+    scheme.transition = {55, 56, 137};
+    scheme.branches = {{0.514, 94.4, BetaShape::Unique1}, {1.176, 5.6}};
+    scheme.lines = {{0.624, 7.8}, {0.656, 1.4}};
+    const SpectrumPoints points = computeSpectrum(scheme);
+    auto state = std::make_unique<ProgramState>();
+    PlotView view;
+    PlotCanvas canvas;
+    testing::FakeEventPump pump;
+    for (auto _ : run) {
+        std::copy(points.begin(), points.end(), state->spectrum.begin());
+        FineSpectrumSource source(scheme, {points.begin(), points.end()});
+        PlotContext context{*state, view, canvas, pump, [] { return std::string("0.7"); }, [] {}, {},
+                            [&source] { return source.get(); }};
+        benchmark::DoNotOptimize(plotSpectrum(context, PlotScale::Logarithmic));
+        benchmark::DoNotOptimize(canvas.image().constBits());
+    }
+}
+BENCHMARK(BM_PlotFineCurve)->Unit(benchmark::kMillisecond);
+
 void BM_CursorReadoutCore(benchmark::State& run)
 {
     auto state = realLookingState();
+    const PlotView view = shownView();
     float x = 1.0f;
     for (auto _ : run) {
-        benchmark::DoNotOptimize(cursorReadoutAt(*state, x, 3.0f));
+        benchmark::DoNotOptimize(cursorReadoutAt(*state, view, x, 3.0f));
         x = x < 1999.0f ? x + 7.0f : 1.0f;
     }
 }
@@ -79,12 +116,12 @@ BENCHMARK(BM_CursorReadoutCore);
 void BM_CursorReadoutEvent(benchmark::State& run)
 {
     auto state = realLookingState();
-    state->xPerKeV = 1.0;
+    const PlotView view = shownView();
     PlotArea area;
     area.show();
     float x = 1.0f;
     for (auto _ : run) {
-        const CursorReadout readout = cursorReadoutAt(*state, x, 3.0f);
+        const CursorReadout readout = cursorReadoutAt(*state, view, x, 3.0f);
         area.applyReadout(readout);
         benchmark::DoNotOptimize(readout.energyText.length);
         x = x < 1999.0f ? x + 7.0f : 1.0f;

@@ -32,9 +32,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "dialogs/bitmap_export_dialog.h"
 #include "app/command_line.h"
-#include "library/data_notes.h"
+#include "common/translated_text.h"
+#include "data/data_notes.h"
 #include "support/fake_seams.h"
 #include "app/language.h"
 #include "library/library_window.h"
@@ -194,7 +198,7 @@ TEST_F(EnglishWindows, EveryWindowSpeaksEnglishInItsOwnFields)
     for (int k = 1; k <= 3000; ++k) result.write(QByteArray::number(0.002 * k) + (k < 200 ? ",1\n" : ",0\n"));
     result.close();
     form->button("Command2")->click();
-    ASSERT_TRUE(state.graphShown) << messages.lastText().toStdString();
+    ASSERT_TRUE(form->plotArea()->view().graphShown) << messages.lastText().toStdString();
     EXPECT_TRUE(form->statusText()->text().startsWith("β mean ")) << form->statusText()->text().toStdString();
 
     form->action("actionResults")->trigger();
@@ -231,34 +235,67 @@ TEST_F(EnglishWindows, EveryWindowSpeaksEnglishInItsOwnFields)
     EXPECT_EQ(places, japanesePlaces);
 }
 
-// Every note of the evaluated data reads in English, by its pattern, numbers kept.
+// Every note of the evaluated data reads in English by its code, numbers kept.
 TEST_F(EnglishWindows, EveryNoteOfTheDataFileReadsInEnglish)
 {
     auto opened = openNuclideLibrary(QFileInfo(KESTREL_SOLVER_PATH).absolutePath().toStdString());
     ASSERT_TRUE(std::holds_alternative<NuclideTable>(opened));
     int notes = 0;
     for (const EvaluatedNuclide& n : std::get<NuclideTable>(opened).nuclides) {
-        for (const std::string& note : n.notes) {
-            const QString english = translatedDataNote(QString::fromStdString(note));
+        for (const DataNote& note : n.notes) {
+            const QString english = translated(dataNoteText(n.name, note));
             EXPECT_FALSE(hasJapanese(english)) << n.name << ": " << english.toStdString();
             ++notes;
         }
-        EXPECT_FALSE(hasJapanese(translatedDataNote(QString::fromStdString(n.halfLifeText)))) << n.name;
+        EXPECT_FALSE(hasJapanese(translated(halfLifeLabel(n.halfLifeText)))) << n.name;
     }
     EXPECT_GT(notes, 2000);
-    EXPECT_EQ(translatedDataNote(QString::fromUtf8("弱い転換電子線 3 本 (合計 0.0012 %) を省略")).toStdString(),
-              "3 weak conversion lines left out (0.0012 % in all)");
-    EXPECT_EQ(
-        translatedDataNote(QString::fromUtf8("結合エネルギー未満の L 殻転換電子を除外 (γ 4.8, 5.1 keV)")).toStdString(),
-        "L-shell conversion electrons below the binding energy left out (γ 4.8, 5.1 keV)");
-    EXPECT_EQ(translatedDataNote("137-Cs").toStdString(), "137-Cs");
+    EXPECT_EQ(translated(dataNoteText("137-Cs", {"weak-ce", {"3", "0.0012"}})).toStdString(),
+              "137-Cs: 3 weak conversion lines left out (0.0012 % in all)");
+    EXPECT_EQ(translated(dataNoteText("60-V", {"ce-below-binding", {"L", "4.8,5.1"}})).toStdString(),
+              "60-V: L-shell conversion electrons below the binding energy left out (γ 4.8, 5.1 keV)");
+    EXPECT_EQ(translated(dataNoteText("60-V", {"branch-no-intensity", {"0,646,700,800", "3"}})).toStdString(),
+              "60-V: Branches without intensity left out (levels 0, 646, 700, 800 keV and 3 more)");
+    EXPECT_EQ(translated(halfLifeLabel("")).toStdString(), "unknown");
+    EXPECT_EQ(translated(halfLifeLabel("30.08 y")).toStdString(), "30.08 y");
+}
+
+// Something else than a file where the settings belong is never read (a pipe would hang every
+// start), the defaults hold and the program says so; a choice that cannot be saved says so too, and
+// the menu keeps showing what the next start will take.
+TEST(Language, SettingsThatAreNoFileAreNotReadAndAFailedSaveSaysSo)
+{
+    const QString path = settingsFilePath();
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    EXPECT_TRUE(settingsFileProblem().has_value());
+    EXPECT_EQ(savedLanguage(), Language::Japanese);
+    EXPECT_TRUE(saveLanguage(Language::English).has_value());
+    ASSERT_EQ(::unlink(QFile::encodeName(path).constData()), 0);
+
+    ASSERT_TRUE(QDir().mkdir(path));  // a folder of that name
+    EXPECT_TRUE(settingsFileProblem().has_value());
+    QTemporaryDir dir;
+    ProgramState state;
+    FakeMessageBoxes messages;
+    FakeEventPump pump;
+    FakeSolverLauncher launcher;
+    MainWindow window(state, Services{messages, pump, launcher, dir.path(), dir.path(), [] {}});
+    window.action("actionLanguage_en")->trigger();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].style, MessageStyle::Warning);
+    EXPECT_TRUE(window.action("actionLanguage_ja")->isChecked());
+    EXPECT_EQ(savedLanguage(), Language::Japanese);
+    ASSERT_TRUE(QDir().rmdir(path));
+    EXPECT_FALSE(settingsFileProblem().has_value());
 }
 
 // The menu's choice is what the next start reads; the command line overrides it for one run;
 // without either the windows are Japanese, whatever the system's locale.
 TEST(Language, TheChoiceSurvivesARestartAndTheCommandLineChoosesForOneRun)
 {
-    QSettings("Kestrel", "Kestrel").remove("language");
+    QSettings(settingsFilePath(), QSettings::IniFormat).remove("language");
     const QLocale systemLocale;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(savedLanguage(), Language::Japanese);
@@ -287,9 +324,9 @@ TEST(Language, TheChoiceSurvivesARestartAndTheCommandLineChoosesForOneRun)
     second->action("actionLanguage_ja")->trigger();
     EXPECT_EQ(savedLanguage(), Language::Japanese);
 
-    QSettings("Kestrel", "Kestrel").setValue("language", "xx");
+    QSettings(settingsFilePath(), QSettings::IniFormat).setValue("language", "xx");
     EXPECT_EQ(savedLanguage(), Language::Japanese) << "a setting from elsewhere is no language";
-    QSettings("Kestrel", "Kestrel").remove("language");
+    QSettings(settingsFilePath(), QSettings::IniFormat).remove("language");
 
     const struct {
         std::vector<const char*> arguments;

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,15 @@
 #include "dialogs/result_notice.h"
 #include "plot/plot_area.h"
 #include "calc/qt_solver_launcher.h"
+#include "app/command_line.h"
+#include "library/nuclide_library.h"
+#include "results/decay_numbers.h"
+#include "results/results_panel.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QTextStream>
+#include "common/number_format.h"
+#include "solver/beta_emission.h"
 
 using namespace kestrel;
 using kestrel::testing::FakeEventPump;
@@ -126,7 +136,7 @@ TEST_F(Commands, DisplayDrawsAndSetsButtons)
     text("Text12")->setText("137-Cs");
     command("Command2")->click();
     EXPECT_TRUE(messages.shown.empty()) << messages.lastText().toStdString();
-    EXPECT_TRUE(state.graphShown);
+    EXPECT_TRUE(form->plotArea()->view().graphShown);
     EXPECT_EQ(state.resultFileName, "137-Cs.csv");
     EXPECT_EQ(comboText(), "2");
     EXPECT_EQ(state.spectrum[99], 1.0);
@@ -169,14 +179,14 @@ TEST_F(Commands, DisplayFailuresShowOneMessageAndKeepTheButtons)
         EXPECT_EQ(messages.shown[0].style, MessageStyle::Warning);
         EXPECT_EQ(focused(), "Text12") << c.name;
         EXPECT_EQ(buttonStates(), before) << c.name;
-        EXPECT_FALSE(state.graphShown) << c.name;
+        EXPECT_FALSE(form->plotArea()->view().graphShown) << c.name;
         for (double v : state.spectrum) ASSERT_FALSE(std::isnan(v)) << c.name;
     }
     // The file appears later: display again succeeds.
     write("missing.csv", resultFile());
     text("Text12")->setText("missing");
     command("Command2")->click();
-    EXPECT_TRUE(state.graphShown);
+    EXPECT_TRUE(form->plotArea()->view().graphShown);
 }
 
 TEST_F(Commands, LoadRefillsTheSheetAndLocksComputeDisplayAndNew)
@@ -192,7 +202,7 @@ TEST_F(Commands, LoadRefillsTheSheetAndLocksComputeDisplayAndNew)
     for (const auto& [name, value] : expected) EXPECT_EQ(text(name)->text(), value) << name;
     EXPECT_TRUE(form->findChild<QRadioButton*>("Option1")->isChecked());
     EXPECT_EQ(comboText(), "2");
-    EXPECT_TRUE(state.graphShown);
+    EXPECT_TRUE(form->plotArea()->view().graphShown);
     EXPECT_EQ(buttonStates(), (std::vector<bool>{false, false, true, true, true, false}));
 }
 
@@ -231,8 +241,59 @@ TEST_F(Commands, AHugeAxisMaximumLoadedOrTypedNeverFreezesTheWindow)
     EXPECT_LE(verticalGridLines(form->plotArea()->canvas()), std::size_t(PlotCanvas::kWidthPx));
     form->findChild<QComboBox*>("Combo1")->setEditText("1000000");
     command("Command6")->click();
-    EXPECT_EQ(state.xPerKeV, 2e-6);
+    EXPECT_EQ(form->plotArea()->view().xPerKeV, 2e-6);
     EXPECT_LE(verticalGridLines(form->plotArea()->canvas()), std::size_t(PlotCanvas::kWidthPx));
+}
+
+// 3-H as the solver writes it (Z 1, A 3, 18.59 keV): the display fits the axis to it, draws the
+// curve of its fine spectrum to the end point and labels the axis with the digits it needs.
+TEST_F(Commands, ALowEnergyEmitterFillsItsAxisAndEndsAtItsEndPoint)
+{
+    DecayScheme scheme;
+    scheme.transition = {1, 2, 3};
+    scheme.branches = {{0.01859, 100.0}};
+    const SpectrumPoints points = computeSpectrum(scheme);
+    QByteArray file = "1\n2\n3\n1\n0.01859,100\n0\n";
+    for (int k = 1; k <= 3000; ++k)
+        file += QByteArray::number(0.002 * k) + "," + QByteArray::number(points[k - 1], 'g', 17) + "\n";
+    write("3-H.csv", file);
+    for (bool load : {false, true}) {
+        if (load) {
+            ASSERT_TRUE(form->loadResult("3-H.csv")) << messages.lastText().toStdString();
+        } else {
+            text("Text12")->setText("3-H");
+            command("Command2")->click();
+        }
+        ASSERT_TRUE(messages.shown.empty()) << messages.lastText().toStdString();
+        EXPECT_EQ(comboText(), "0.02") << load;
+        EXPECT_DOUBLE_EQ(form->plotArea()->view().xPerKeV, 100.0);
+        std::vector<float> curveXs;
+        std::vector<std::string> ticks;
+        for (const CanvasOp& op : form->plotArea()->canvas().recording()) {
+            if ((op.kind == CanvasOp::Kind::Point || op.kind == CanvasOp::Kind::LineTo) && op.colorIndex == 12)
+                curveXs.push_back(op.x1);
+            if (op.kind == CanvasOp::Kind::Text && op.y1 == -0.05f) ticks.push_back(op.text);
+        }
+        ASSERT_GT(curveXs.size(), 500u) << "the fine curve, not nine points";
+        EXPECT_EQ(curveXs.back(), 1859.0f) << "it ends at 18.59 keV";
+        EXPECT_EQ(ticks, (std::vector<std::string>{"0", "0.01", "0.02"}));
+        // The readout still reads the points of the file: 5 keV is point 2's slot.
+        emit form->plotArea()->mouseMoved(500.0f, 3.0f);
+        EXPECT_EQ(text("Text15")->text(), "0.005");
+        EXPECT_EQ(text("Text47")->text(), QString::fromStdString(formatPattern(points[1] / *std::max_element(points.begin(), points.end()), "0.000")));
+    }
+    // The worked example keeps the whole MeV above its end points and its 3000 points.
+    write("137-Cs.csv", resultFile());
+    text("Text12")->setText("137-Cs");
+    messages.answers = {MessageAnswer::Ok};
+    command("Command5")->click();
+    text("Text12")->setText("137-Cs");
+    command("Command2")->click();
+    EXPECT_EQ(comboText(), "2");
+    std::size_t curvePoints = 0;
+    for (const CanvasOp& op : form->plotArea()->canvas().recording())
+        curvePoints += (op.kind == CanvasOp::Kind::Point || op.kind == CanvasOp::Kind::LineTo) && op.colorIndex == 12;
+    EXPECT_EQ(curvePoints, std::size_t(kSpectrumPoints));
 }
 
 TEST_F(Commands, MouseOverTheGraphReadsItOut)
@@ -240,7 +301,7 @@ TEST_F(Commands, MouseOverTheGraphReadsItOut)
     write("137-Cs.csv", resultFile());
     text("Text12")->setText("137-Cs");
     command("Command2")->click();
-    ASSERT_TRUE(state.graphShown);
+    ASSERT_TRUE(form->plotArea()->view().graphShown);
     emit form->plotArea()->mouseMoved(200.0f, 3.0f);  // xPerKeV 1: slot 100, the maximum
     EXPECT_EQ(text("Text15")->text(), "0.200");
     EXPECT_EQ(text("Text47")->text(), "1.000");
@@ -260,7 +321,7 @@ TEST_F(Commands, RedrawFocusesResetOrReportsItsFailure)
     combo->setEditText("1");
     command("Command6")->click();
     EXPECT_EQ(focused(), "Command5");
-    EXPECT_DOUBLE_EQ(state.xPerKeV, 2.0);
+    EXPECT_DOUBLE_EQ(form->plotArea()->view().xPerKeV, 2.0);
     text("Text1")->setFocus();
     combo->setEditText("abc");
     command("Command6")->click();
@@ -312,12 +373,104 @@ TEST_F(Commands, RealSolverWritesAResultThatDisplays)
     ASSERT_TRUE(QFile::exists(path("137-Cs.csv")));
     real.findChild<QPushButton*>("Command2")->click();
     EXPECT_TRUE(messages.shown.empty()) << messages.lastText().toStdString();
-    EXPECT_TRUE(state.graphShown);
+    EXPECT_TRUE(real.plotArea()->view().graphShown);
     EXPECT_EQ(state.betaTable[1].energyMeV, 1.176);
     EXPECT_EQ(state.conversionTable[0].ratioPercent, 7.8);
     EXPECT_EQ(real.findChild<QComboBox*>("Combo1")->currentText(), "2");
     // The K line at 624 keV lies in point 312 and stands far above the β continuum around it.
     EXPECT_GT(state.spectrum[311], 5 * state.spectrum[299]);
+}
+
+// One nuclide, one decay: the window and the command line give the same six numbers. The library
+// fills the sheet with what it holds and hands the rest to the solver beside it: 131-I's further
+// conversion lines beyond the sheet's five, 137-Cs's weak 892 keV branch below 0.001 %.
+TEST_F(Commands, TheWindowAndTheCommandLineGiveTheSameNumbers)
+{
+    QtSolverLauncher realLauncher;
+    const QString programFolder = QFileInfo(KESTREL_SOLVER_PATH).absolutePath();
+    MainWindow real(state, Services{messages, pump, realLauncher, dir.path(), programFolder, [] {}});
+    auto opened = openNuclideLibrary(programFolder.toStdString());
+    ASSERT_TRUE(std::holds_alternative<NuclideTable>(opened));
+    const NuclideTable& table = std::get<NuclideTable>(opened);
+    for (const char* name : {"131-I", "137-Cs"}) {
+        const std::vector<std::size_t> found = nuclidesNamed(table, name);
+        ASSERT_EQ(found.size(), 1u) << name;
+        const SheetFill fill = sheetFillFor(table, table.nuclides[found.front()], false);
+        const DecayModel& whole = fill.whole.decay;
+        EXPECT_TRUE(whole.lines.size() > fill.lines.size() || whole.branches.size() > fill.branches.size())
+            << name << ": more than the sheet holds";
+        ASSERT_TRUE(real.fillSheet(fill)) << name;
+        messages.shown.clear();  // the second fill asks before it replaces the first
+        const QString result = path(QString(name) + ".csv");
+        QFile::remove(result);
+        real.findChild<QPushButton*>("Command1")->click();
+        ASSERT_TRUE(messages.shown.empty()) << messages.lastText().toStdString();
+        QElapsedTimer timer;
+        timer.start();
+        while (!QFile::exists(result) && timer.elapsed() < 20000) QTest::qWait(20);
+        real.findChild<QPushButton*>("Command2")->click();
+        ASSERT_TRUE(messages.shown.empty()) << messages.lastText().toStdString();
+        real.action("actionResults")->trigger();
+        ASSERT_TRUE(real.results() && real.results()->report()) << name;
+
+        QString out, err;
+        QTextStream outStream(&out), errStream(&err);
+        ASSERT_EQ(runCommandLine({"kestrel", "--nuclide", name, "--summary"}, programFolder, outStream, errStream), 0)
+            << err.toStdString();
+        QString window;
+        for (const NumberRow& row : decayNumberRows(*real.results()->report())) window += row.label + '\t' + row.value + '\n';
+        EXPECT_EQ(window.toStdString(), out.toStdString()) << name;
+        EXPECT_EQ(real.results()->report()->decay.lines.size(), whole.lines.size()) << name;
+        EXPECT_EQ(real.results()->report()->decay.branches.size(), whole.branches.size()) << name;
+    }
+}
+
+// A decay without a β branch (125-I, electron capture) fills, computes and displays from what the
+// library adds beyond the sheet; its box says what that is, and unticked leaves the sheet alone,
+// which without a branch has nothing to compute.
+TEST_F(Commands, ACaptureDecayComputesFromTheLibrarysPart)
+{
+    QtSolverLauncher realLauncher;
+    const QString programFolder = QFileInfo(KESTREL_SOLVER_PATH).absolutePath();
+    MainWindow real(state, Services{messages, pump, realLauncher, dir.path(), programFolder, [] {}});
+    real.show();
+    auto opened = openNuclideLibrary(programFolder.toStdString());
+    ASSERT_TRUE(std::holds_alternative<NuclideTable>(opened));
+    const NuclideTable& table = std::get<NuclideTable>(opened);
+    const std::vector<std::size_t> found = nuclidesNamed(table, "125-I");
+    ASSERT_EQ(found.size(), 1u);
+    ASSERT_TRUE(real.fillSheet(sheetFillFor(table, table.nuclides[found.front()], false)));
+    EXPECT_EQ(real.findChild<QLineEdit*>("Text11")->text(), "0");
+    QCheckBox* part = real.libraryPartChoice();
+    ASSERT_TRUE(part->isVisible());
+    EXPECT_TRUE(part->isChecked());
+    EXPECT_TRUE(part->text().startsWith(QString::fromUtf8("表外 "))) << part->text().toStdString();
+    EXPECT_TRUE(part->toolTip().contains(QString::fromUtf8("オージェ電子"))) << part->toolTip().toStdString();
+
+    const QString result = path("125-I.csv");
+    real.findChild<QPushButton*>("Command1")->click();
+    ASSERT_TRUE(messages.shown.empty()) << messages.lastText().toStdString();
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFile::exists(result) && timer.elapsed() < 20000) QTest::qWait(20);
+    real.findChild<QPushButton*>("Command2")->click();
+    ASSERT_TRUE(messages.shown.empty()) << messages.lastText().toStdString();
+    real.action("actionResults")->trigger();
+    ASSERT_TRUE(real.results() && real.results()->report());
+    EXPECT_GT(real.results()->report()->of(LineKind::Auger).perDecay, 4.0) << "about five Auger electrons a decay";
+    EXPECT_TRUE(real.results()->heading()->text().contains(QString::fromUtf8("電子捕獲")));
+
+    // Without the library's part the sheet holds no branch: nothing to compute.
+    real.findChild<QPushButton*>("Command9")->click();
+    ASSERT_TRUE(real.fillSheet(sheetFillFor(table, table.nuclides[found.front()], false)));
+    messages.shown.clear();
+    part->setChecked(false);
+    real.findChild<QPushButton*>("Command1")->click();
+    EXPECT_EQ(messages.lastText(), QString::fromUtf8("未入力項目があります"));
+    // Another Z drops the part, and says so.
+    QTest::keyClicks(real.findChild<QLineEdit*>("Text14"), "4");
+    EXPECT_FALSE(part->isVisible());
+    EXPECT_TRUE(real.statusText()->text().contains(QString::fromUtf8("外しました")));
 }
 
 // The rows the solver will compute with a unique forbidden shape say so under the mouse, from

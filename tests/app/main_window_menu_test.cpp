@@ -29,8 +29,11 @@
 #include "dialogs/notes_window.h"
 #include "dialogs/bitmap_export_dialog.h"
 #include "library/library_window.h"
+#include "plot/graph_export.h"
 #include "plot/plot_area.h"
+#include "results/decay_numbers.h"
 #include "results/results_panel.h"
+#include "exports/export_formats.h"
 #include "common/version.h"
 
 using namespace kestrel;
@@ -75,7 +78,7 @@ protected:
         f.close();
         text("Text12")->setText("137-Cs");
         command("Command2")->click();
-        ASSERT_TRUE(state.graphShown);
+        ASSERT_TRUE(form->plotArea()->view().graphShown);
     }
     LibraryWindow* openLibraryAt(const QString& search)
     {
@@ -171,7 +174,7 @@ TEST_F(Menus, ResultsPanelAndCopyOfTheNumbers)
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_TRUE(panel->heading()->text().startsWith("137-Cs"));
-    EXPECT_EQ(panel->numberTable()->rowCount(), 6);
+    EXPECT_EQ(panel->numberTable()->rowCount(), kDecayNumberRowCount);
     EXPECT_EQ(panel->branchTable()->rowCount(), 2);
     EXPECT_EQ(panel->branchTable()->item(0, 2)->text(), "1U") << "the main branch's unique shape";
     EXPECT_TRUE(panel->branchTable()->item(0, 3)->text().contains("137-Cs"));
@@ -264,6 +267,50 @@ TEST_F(Menus, ExportWritesPngOrSvgWhereTheUserChooses)
     EXPECT_TRUE(vectors.contains(">137-Cs<")) << "and so does the drawing";
     EXPECT_TRUE(vectors.contains("<polyline") || vectors.contains("<path"));
     EXPECT_TRUE(vectors.contains("#ff0000")) << "the red curve";
+}
+
+// The dialog offers the PNG at the screen's size and at two and three times it for print; the type
+// chosen is offered first the next time, and gives a name without a suffix its own.
+TEST_F(Menus, ExportOffersLargerPngsForPrint)
+{
+    display();
+    const QString png = "PNG 画像 (*.png)";
+    const QString twice = "PNG 画像・印刷用 2 倍 (*.png)";
+    const QString thrice = "PNG 画像・印刷用 3 倍 (*.png)";
+    const QString svg = "SVG 画像 (*.svg)";
+    struct Case {
+        QString answer;
+        QString filter;  // the type the user leaves chosen
+        QString shownFirst;
+        QString written;
+        QSize size;  // none: an SVG
+    };
+    const Case cases[] = {
+        {path("print.png"), twice, png, path("print.png"), QSize(1274, 1226)},
+        {path("poster"), thrice, twice, path("poster.png"), QSize(1911, 1839)},
+        {path("screen.png"), png, thrice, path("screen.png"), QSize(637, 613)},
+        {path("vectors"), svg, png, path("vectors.svg"), QSize()},
+        {path("named.png"), svg, svg, path("named.png"), QSize(637, 613)},  // the suffix says the format
+    };
+    for (const Case& c : cases) {
+        files.answers = {c.answer};
+        files.chosenFilters = {c.filter};
+        form->action("actionExport")->trigger();
+        EXPECT_EQ(files.filterLists.back(), png + ";;" + twice + ";;" + thrice + ";;" + svg);
+        EXPECT_EQ(files.filtersShownFirst.back(), c.shownFirst) << c.answer.toStdString();
+        EXPECT_EQ(messages.lastText(), "　スペクトル画像を保存しました ") << c.answer.toStdString();
+        if (c.size.isValid()) {
+            const QImage written(c.written);
+            EXPECT_EQ(written.size(), c.size) << c.written.toStdString();
+        } else {
+            QFile vectors(c.written);
+            ASSERT_TRUE(vectors.open(QIODevice::ReadOnly)) << c.written.toStdString();
+            EXPECT_TRUE(vectors.readAll().contains("<svg"));
+        }
+    }
+    // The graph on screen at twice its size (graph_export_test compares the two drawings).
+    EXPECT_EQ(QImage(path("print.png")).convertToFormat(QImage::Format_RGB32),
+              graphImage(form->plotArea()->canvas(), 2).value());
 }
 
 // What a careless or hostile working folder may hold under the chosen name, and a full disk.
@@ -381,13 +428,15 @@ TEST_F(Menus, SpectrumExportWritesTheChosenFormat)
             continue;
         }
         ASSERT_EQ(messages.shown.size(), 1u) << c.answer.toStdString();
-        EXPECT_EQ(messages.lastText(), QString::fromUtf8(c.box)) << c.answer.toStdString();
+        // The notice names the file written.
+        const QString box = c.box == saved ? QString("スペクトルを %1 に書き出しました。").arg(c.written) : QString::fromUtf8(c.box);
+        EXPECT_EQ(messages.lastText(), box) << c.answer.toStdString();
         if (!c.startsWith) continue;
         QFile out(c.written);
         ASSERT_TRUE(out.open(QIODevice::ReadOnly)) << c.written.toStdString();
         EXPECT_TRUE(out.readAll().startsWith(c.startsWith)) << c.written.toStdString();
     }
-    EXPECT_EQ(files.proposed.front(), path("137-Cs.csv")) << "the nuclide shown, as CSV the first time";
+    EXPECT_EQ(files.proposed.front(), path("137-Cs-spectrum.csv")) << "the nuclide shown, as CSV the first time";
     QFile table(path("cs.csv"));
     ASSERT_TRUE(table.open(QIODevice::ReadOnly));
     const QByteArray head = table.readAll();
@@ -398,6 +447,75 @@ TEST_F(Menus, SpectrumExportWritesTheChosenFormat)
     EXPECT_TRUE(particles.readAll().contains("particles: 1000000 drawn with seed 1")) << "the window's default";
     EXPECT_TRUE(QDir(dir.path()).entryList({".kestrel-*"}, QDir::AllEntries | QDir::Hidden).isEmpty())
         << "no temporary left";
+}
+
+// The export's file goes beside the result, never over it: the name proposed is not a result's,
+// and the result shown, any other saved result and the solver's input are refused, untouched.
+TEST_F(Menus, SpectrumExportNeverWritesOverAResult)
+{
+    display();
+    QFile other(path("90-Sr.csv"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write(resultFile());
+    other.close();
+    QFile input(path("B2F.dat"));
+    ASSERT_TRUE(input.open(QIODevice::WriteOnly));
+    input.write("137-Cs.csv\r\n");
+    input.close();
+    const auto contents = [&](const QString& name) {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const std::pair<const char*, const char*> cases[] = {
+        {"137-Cs.csv", "137-Cs.csv は表示中のスペクトルの結果ファイルです。"},
+        {"90-Sr.csv", "90-Sr.csv は保存された計算結果です。"},
+        {"B2F.dat", "B2F.dat は計算プログラムの入力ファイルの名前です。"},
+    };
+    for (const auto& [name, reason] : cases) {
+        const QByteArray before = contents(name);
+        files.answers = {path(name)};
+        form->action("actionExportSpectrum")->trigger();
+        EXPECT_EQ(files.proposed.back(), path("137-Cs-spectrum.csv")) << name;
+        ASSERT_FALSE(messages.shown.empty()) << name;
+        EXPECT_EQ(messages.shown.back().style, MessageStyle::Warning) << name;
+        EXPECT_TRUE(messages.lastText().startsWith(QString::fromUtf8("スペクトルを書き出せませんでした。\n") +
+                                                   QString::fromUtf8(reason)))
+            << messages.lastText().toStdString();
+        EXPECT_EQ(contents(name), before) << name;
+    }
+    // The result shown still displays; the export takes the name proposed.
+    command("Command6")->click();
+    EXPECT_TRUE(form->plotArea()->view().graphShown);
+    files.answers = {path("137-Cs-spectrum.csv")};
+    form->action("actionExportSpectrum")->trigger();
+    EXPECT_TRUE(messages.lastText().startsWith("スペクトルを ")) << messages.lastText().toStdString();
+    EXPECT_TRUE(contents("137-Cs-spectrum.csv").contains("data: input sheet, result file 137-Cs.csv"));
+}
+
+// A format added to the export table alone is one more type in the save dialog, written by its
+// writer when chosen by its suffix or in the dialog.
+TEST_F(Menus, SpectrumExportOffersEveryFormatOfTheTable)
+{
+    display();
+    registerExportFormat({"nuclide", ".nuc", "Nuclide name", [](const ExportSpectrum& s, const ExportOptions&) {
+                              return ExportResult{s.nuclide + "\n", {}};
+                          }, {}, {}, 0, false});
+    files.answers = {path("cs.nuc"), path("named")};
+    files.chosenFilters = {"", "Nuclide name (*.nuc)"};
+    form->action("actionExportSpectrum")->trigger();
+    form->action("actionExportSpectrum")->trigger();
+    unregisterExportFormat("nuclide");
+    EXPECT_TRUE(files.filterLists.front().endsWith(";;JSON (*.json);;Nuclide name (*.nuc)")) << files.filterLists.front().toStdString();
+    EXPECT_EQ(files.filtersShownFirst.back(), "Nuclide name (*.nuc)") << "the last one chosen";
+    for (const char* name : {"cs.nuc", "named.nuc"}) {
+        QFile written(path(name));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << name;
+        EXPECT_EQ(written.readAll(), "137-Cs\n");
+    }
+    // With the format gone, the dialog falls back to the first one.
+    files.answers = {""};
+    form->action("actionExportSpectrum")->trigger();
+    EXPECT_EQ(files.filtersShownFirst.back(), "CSV (*.csv)");
 }
 
 // As the graph export: a link is replaced, never written through; a read-only file is kept.
@@ -413,7 +531,7 @@ TEST_F(Menus, SpectrumExportReplacesOnlyWhatItMay)
     ASSERT_TRUE(QFile::link(outside, path("link.csv")));
     files.answers = {path("link.csv")};
     form->action("actionExportSpectrum")->trigger();
-    EXPECT_EQ(messages.lastText(), "　スペクトルを書き出しました ");
+    EXPECT_EQ(messages.lastText(), QString("スペクトルを %1 に書き出しました。").arg(path("link.csv")));
     EXPECT_FALSE(QFileInfo(path("link.csv")).isSymLink());
     ASSERT_TRUE(own.open(QIODevice::ReadOnly));
     EXPECT_EQ(own.readAll(), "someone's file");
@@ -535,7 +653,7 @@ TEST_F(Menus, FillResetAndNewCalculationLeaveNoStaleGraph)
         display();
         ASSERT_FALSE(form->statusText()->text().isEmpty()) << what;
         start();
-        EXPECT_FALSE(state.graphShown) << what;
+        EXPECT_FALSE(form->plotArea()->view().graphShown) << what;
         EXPECT_EQ(form->statusText()->text(), "") << what;
         EXPECT_FALSE(command("Command6")->isEnabled()) << what;
         EXPECT_FALSE(command("Command8")->isEnabled()) << what;

@@ -83,8 +83,8 @@ void expectStartState(MainWindow& form, const ProgramState& state)
     EXPECT_TRUE(form.findChild<QWidget*>("Label39")->isVisible());
     EXPECT_FALSE(form.findChild<QWidget*>("Line2")->isVisible());
     EXPECT_FALSE(form.findChild<QWidget*>("Line3")->isVisible());
-    EXPECT_EQ(state.scale, PlotScale::Logarithmic);
-    EXPECT_FALSE(state.graphShown);
+    EXPECT_EQ(form.plotArea()->view().scale, PlotScale::Logarithmic);
+    EXPECT_FALSE(form.plotArea()->view().graphShown);
     for (std::size_t i = 0; i < state.spectrum.size(); ++i) ASSERT_EQ(state.spectrum[i], 0.0) << i;
 }
 
@@ -146,6 +146,36 @@ TEST_F(MainWindowTest, ControlsSitAtTheirPlacesWithTheirCaptions)
     EXPECT_EQ(child("Picture1")->geometry().topLeft(), QPoint(600, 8));
 }
 
+// Every item of the Sheet reaches the field the users' documents name for it, and comes back.
+TEST_F(MainWindowTest, TheSheetEditorWritesAndReadsEveryItem)
+{
+    Sheet sheet;
+    sheet.name = "137-Cs";
+    sheet.massNumber = "137";
+    sheet.atomicNumber = "55";
+    sheet.betaMinus = false;
+    sheet.betaCount = "15";
+    sheet.conversionCount = "5";
+    for (std::size_t r = 0; r < sheet.betaRows.size(); ++r)
+        sheet.betaRows[r] = {"b" + std::to_string(r + 1) + "e", "b" + std::to_string(r + 1) + "r"};
+    for (std::size_t r = 0; r < sheet.conversionRows.size(); ++r)
+        sheet.conversionRows[r] = {"c" + std::to_string(r + 1) + "e", "c" + std::to_string(r + 1) + "r"};
+    SheetEditor* editor = form->sheetEditor();
+    editor->writeSheet(sheet);
+    EXPECT_EQ(editor->readSheet(), sheet);
+    const std::pair<const char*, const char*> places[] = {
+        {"Text12", "137-Cs"}, {"Text13", "137"}, {"Text14", "55"},   {"Text11", "15"},  {"Text22", "5"},
+        {"Text1", "b1e"},     {"Text6", "b1r"},  {"Text5", "b5e"},   {"Text10", "b5r"}, {"Text23", "b6e"},
+        {"Text28", "b6r"},    {"Text37", "b15e"}, {"Text42", "b15r"}, {"Text16", "c1e"}, {"Text21", "c3r"},
+        {"Text43", "c4e"},    {"Text45", "c4r"}, {"Text44", "c5e"},  {"Text46", "c5r"},
+    };
+    for (const auto& [name, expected] : places) EXPECT_EQ(text(name)->text(), expected) << name;
+    EXPECT_TRUE(option("Option2")->isChecked());
+    editor->clear();
+    EXPECT_EQ(editor->readSheet(), Sheet{});
+    EXPECT_TRUE(option("Option1")->isChecked());
+}
+
 TEST_F(MainWindowTest, EnterWalksTheFixedChain)
 {
     const char* const chain[] = {"Text12", "Text13", "Text14", "Text11", "Text1",  "Text6",   "Text2",  "Text7",
@@ -192,21 +222,21 @@ TEST_F(MainWindowTest, BranchCountAboveFifteenIsRefusedOnEnter)
 TEST_F(MainWindowTest, ScaleOptionsSetScaleMode)
 {
     QTest::mouseClick(option("Option4"), Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(state.scale, PlotScale::Linear);
+    EXPECT_EQ(form->plotArea()->view().scale, PlotScale::Linear);
     QTest::mouseClick(option("Option4"), Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(state.scale, PlotScale::Linear);
+    EXPECT_EQ(form->plotArea()->view().scale, PlotScale::Linear);
     QTest::mouseClick(option("Option3"), Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(state.scale, PlotScale::Logarithmic);
+    EXPECT_EQ(form->plotArea()->view().scale, PlotScale::Logarithmic);
 
     auto* decades = form->findChild<QComboBox*>("DecadesCombo");
     ASSERT_NE(decades, nullptr);
     EXPECT_EQ(decades->currentText(), "3");
     EXPECT_EQ(decades->count(), 4) << "three to six decades";
     decades->setCurrentIndex(decades->findText("5"));
-    EXPECT_EQ(state.logDecades, 5);
+    EXPECT_EQ(form->plotArea()->view().logDecades, 5);
     messages.answers.push_back(MessageAnswer::Ok);
     form->findChild<QPushButton*>("Command5")->click();
-    EXPECT_EQ(state.logDecades, 3) << "a reset restores three decades";
+    EXPECT_EQ(form->plotArea()->view().logDecades, 3) << "a reset restores three decades";
     EXPECT_EQ(decades->currentText(), "3");
 }
 
@@ -224,7 +254,7 @@ TEST_F(MainWindowTest, ResetAsksAndCancelChangesNothing)
     EXPECT_EQ(text("Text12")->text(), "137-Cs");
     EXPECT_EQ(text("Text22")->text(), "2");
     EXPECT_EQ(combo()->currentText(), "4");
-    EXPECT_EQ(state.scale, PlotScale::Linear);
+    EXPECT_EQ(form->plotArea()->view().scale, PlotScale::Linear);
 }
 
 TEST_F(MainWindowTest, ConfirmedResetTwiceGivesTheStartState)
@@ -235,8 +265,10 @@ TEST_F(MainWindowTest, ConfirmedResetTwiceGivesTheStartState)
     command("Command1")->setEnabled(false);
     command("Command3")->setEnabled(false);
     command("Command6")->setEnabled(true);
-    state.graphShown = true;
     state.spectrum[6] = 0.5;
+    ASSERT_EQ(form->plotArea()->drawSpectrum(state, pump, [] { return std::string("2"); }), PlotStatus::Ok);
+    ASSERT_TRUE(form->plotArea()->view().graphShown);
+    ASSERT_FALSE(child("Label39")->isVisible());
     state.betaTable[0].energyMeV = 0.514;
     state.resultFileName = "137-Cs.csv";
     text("Text13")->setFocus();

@@ -120,7 +120,7 @@ protected:
     }
     ComputeOutcome run(const Sheet& s, const QString& folder)
     {
-        return runCompute(s, state, folder, appDir.path(), boxes, pump, launcher);
+        return runCompute(s, nullptr, state, folder, appDir.path(), boxes, pump, launcher);
     }
     ComputeOutcome run(const Sheet& s) { return run(s, working.path()); }
 };

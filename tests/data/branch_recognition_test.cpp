@@ -82,9 +82,9 @@ TEST(BranchRecognition, RecognisesEvaluatedBranches) {
 TEST(BranchRecognition, ParentBeforeDaughterAndTheMostIntenseMatch) {
     // The isomer comes first in the text: the daughter's ground state must still be tried first.
     const NuclideTable table = tableOf(
-        "N 90-Sr 38 90 0 B- 39 1 100 - 1 s\nB 902 5 3U -\nB 502 60 1U -\nB 500 1 2U -\n"
-        "N 90m-Y 39 90 682 B- 40 1 50 - 1 s\nB 700 90 2U -\n"
-        "N 90-Y 39 90 0 B- 40 1 100 - 1 s\nB 1000 1 A -\nB 701 10 1U -\nB 501 99 A -\n");
+        "N 90-Sr 38 90 0 B- 39 1 100 - 1 s\nU - - - -\nB 902 5 3U - - - -\nB 502 60 1U - - - -\nB 500 1 2U - - - -\n"
+        "N 90m-Y 39 90 682 B- 40 1 50 - 1 s\nU - - - -\nB 700 45 2U - - - -\n"
+        "N 90-Y 39 90 0 B- 40 1 100 - 1 s\nU - - - -\nB 1000 1 A - - - -\nB 701 10 1U - - - -\nB 501 89 A - - - -\n");
     const Case cases[] = {
         {"parent's most intense of two, though the daughter has a closer one", kSr, 501.0, U1, Table, kSr, false,
          "90-Sr"},
@@ -99,11 +99,11 @@ TEST(BranchRecognition, ParentBeforeDaughterAndTheMostIntenseMatch) {
 // ground state first, whatever the order in the file.
 TEST(BetaDaughter, DataSetsOfTheDaughterNuclideInTheSameModeGroundStateFirst) {
     const NuclideTable table = tableOf(
-        "N 90-Sr 38 90 0 B- 39 1 100 - 1 s\nB 546 100 1U -\n"
-        "N 90m-Y 39 90 682 B- 40 1 50 - 1 s\nB 700 90 2U -\n"
-        "N 90-Y 39 90 0 B- 40 1 100 - 1 s\nB 2280 100 1U -\n"
-        "N 134-Cs 55 134 0 B- 56 1 99 - 1 s\nB 658 70 A -\n"
-        "N 134-Cs 55 134 0 B+ 54 1 1 - 1 s\nS none\n");
+        "N 90-Sr 38 90 0 B- 39 1 100 - 1 s\nU - - - -\nB 546 100 1U - - - -\n"
+        "N 90m-Y 39 90 682 B- 40 1 50 - 1 s\nU - - - -\nB 700 45 2U - - - -\n"
+        "N 90-Y 39 90 0 B- 40 1 100 - 1 s\nU - - - -\nB 2280 100 1U - - - -\n"
+        "N 134-Cs 55 134 0 B- 56 1 99 - 1 s\nU - - - -\nB 658 70 A - - - -\n"
+        "N 134-Cs 55 134 0 B+ 54 1 1 - 1 s\nU - - - -\nS no-branches\n");
     const struct {
         Transition decay;
         std::vector<std::string> daughters;
@@ -113,6 +113,7 @@ TEST(BetaDaughter, DataSetsOfTheDaughterNuclideInTheSameModeGroundStateFirst) {
         {{54, 55, 134}, {"134-Cs"}},  // the beta-minus one only
         {{56, 55, 134}, {"134-Cs"}},  // the beta-plus one only
         {{38, 39, 91}, {}},  // another mass number
+        {{57, 55, 134}, {}},  // an alpha decay: 134-Cs (B+) is Z - 2 but no daughter of it
     };
     for (const auto& c : cases) {
         std::vector<std::string> names;

@@ -55,6 +55,19 @@ inline std::vector<DamagedMeasuredShapeTable> damagedMeasuredShapeTables(const s
     inTechnetium("an unknown status", "| FIT |", "| GUESS |", "status");
     inTechnetium("no reference", "| Paulsen et al., arXiv:2309.14014 (2023); Phys. Rev. C 110, 055503 (2024) |", "| |",
                  "reference");
+    // A typo the other checks pass: the row's own check value catches it (Bi-210's mean would move
+    // from 313.9 to 402.4 keV).
+    inTechnetium("a digit changed in a coefficient", "p2=0.6527", "p2=0.6627", "check value");
+    inTechnetium("a digit changed in the check value", "2.017239118", "2.018239118", "check value");
+    {
+        std::string text = shipped;
+        const std::string bismuthRow = shipped.substr(bismuth, shipped.find('\n', bismuth) + 1 - bismuth);
+        std::string row = bismuthRow;
+        row.replace(row.find("k2=0.0523"), 9, "k2=0.0623");
+        text.replace(bismuth, bismuthRow.size(), row);
+        tables.push_back({"a digit changed in Bi-210's coefficient", std::move(text), lineAt(shipped, bismuth),
+                          "check value"});
+    }
     {
         std::string text = shipped;
         const std::string again =

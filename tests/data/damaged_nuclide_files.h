@@ -6,7 +6,8 @@
 
 // Damaged copies of the shipped nuclide data file, each with the line and reason every reader
 // must refuse it with: the library's whole read and the solver's start-up path, which bisects the
-// file for a 137-Cs sheet (data sets of Z 55 and 56, A 137) and meets each fault on its way.
+// file for a 137-Cs sheet (data sets of Z 55 and 56, A 137) and checks the rest by the file's
+// checksum, so that a fault far from the sheet's data sets is refused as the library refuses it.
 namespace kestrel::testing {
 
 struct DamagedNuclideFile {
@@ -26,8 +27,11 @@ inline std::vector<DamagedNuclideFile> damagedNuclideFiles(const std::string& sh
     const std::size_t afterCs138 = shipped.find("\nN ", cs138) + 1;
     const std::string cs137Set = shipped.substr(cs137, cs138 - cs137);
     const std::string cs138Set = shipped.substr(cs138, afterCs138 - cs138);
-    const std::string mainBranch = "B 514.03 94.7 1U 174.32\n";
+    const std::string mainBranch = "B 514.03 94.7 1U 174.32 0.23 0.2 0.06\n";
     const std::size_t branch = shipped.find(mainBranch);
+    const std::size_t checksumLine = shipped.rfind("# checksum ");
+    const std::size_t firstBranch = shipped.find("\nB ") + 1;
+    const std::size_t firstBranchEnd = shipped.find('\n', firstBranch) + 1;
 
     std::vector<DamagedNuclideFile> files;
     const auto add = [&](const char* what, std::string text, std::size_t faultAt, const char* reason) {
@@ -57,17 +61,33 @@ inline std::vector<DamagedNuclideFile> damagedNuclideFiles(const std::string& sh
         add("the last record cut off", std::move(text), at, "cut off");
     }
     add("a branch of 137-Cs cut short", with(branch, mainBranch.size(), "B 514.03 94.7\n"), branch,
-        "branch line needs 4 fields");
-    add("an intensity of 1e400", with(branch, mainBranch.size(), "B 514.03 1e400 1U 174.32\n"), branch,
+        "branch line needs 7 fields");
+    add("an intensity of 1e400", with(branch, mainBranch.size(), "B 514.03 1e400 1U 174.32 0.23 0.2 0.06\n"), branch,
         "bad number in a branch line");
-    add("a mean of nan", with(branch, mainBranch.size(), "B 514.03 94.7 1U nan\n"), branch,
+    add("a mean of nan", with(branch, mainBranch.size(), "B 514.03 94.7 1U nan 0.23 0.2 0.06\n"), branch,
         "bad number in a branch line");
-    add("an intensity of 1e300", with(branch, mainBranch.size(), "B 514.03 1e300 1U 174.32\n"), branch,
+    add("an uncertainty of inf", with(branch, mainBranch.size(), "B 514.03 94.7 1U 174.32 inf 0.2 0.06\n"), branch,
+        "bad number in a branch line");
+    add("an intensity of 1e300", with(branch, mainBranch.size(), "B 514.03 1e300 1U 174.32 0.23 0.2 0.06\n"), branch,
         "branch above 100 % per decay");
+    add("a branch of 137-Cs listed twice", with(branch, 0, mainBranch), branch + mainBranch.size(),
+        "branches add up to more than the data set's share");
     add("a name with a slash", with(cs137, 8, "N 137/Cs"), cs137, "name other than letters");
     add("137-Cs listed twice", with(cs138, 0, cs137Set), cs138, "data set listed twice");
     add("137-Cs cut after its data set line", with(cs137, cs137Set.size(), cs137Set.substr(0, cs137Set.find('\n') + 1)),
-        cs137, "neither branches nor a note");
+        cs137, "without its U line");
+    add("137-Cs cut after its U line",
+        with(cs137, cs137Set.size(), cs137Set.substr(0, cs137Set.find('\n', cs137Set.find('\n') + 1) + 1)), cs137,
+        "neither branches, lines nor a note");
+    // Far from the sheet's data sets: the start-up path reads none of it, the checksum tells.
+    {
+        std::string line = shipped.substr(firstBranch, firstBranchEnd - firstBranch);
+        line.replace(2, line.find(' ', 2) - 2, "nan");
+        add("a nan in the file's first branch", with(firstBranch, firstBranchEnd - firstBranch, line), firstBranch,
+            "bad number in a branch line");
+    }
+    add("a sound number changed by hand", with(branch, mainBranch.size(), "B 514.03 94.6 1U 174.32 0.23 0.2 0.06\n"),
+        checksumLine, "checksum does not match");
     {
         std::string text = shipped.substr(0, shipped.find("\nN ") + 1);
         const std::size_t end = text.size();

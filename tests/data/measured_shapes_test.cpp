@@ -151,15 +151,15 @@ TEST(MeasuredShapeTable, MeasuredIsRefusedWhereTheTableHasNoRow) {
          {measuredWord, std::nullopt},
          &measured,
          0,
-         "has no row for it (Z 55, A 137, B-"},
-        {"no table at all", {std::nullopt, measuredWord}, nullptr, 1, "there is no measured_shapes.txt"},
+         "にその行がありません (Z 55, A 137, B-"},
+        {"no table at all", {std::nullopt, measuredWord}, nullptr, 1, "にも measured_shapes.txt がありません"},
     };
     for (const auto& c : cases) {
         const auto resolved = resolveBranchShapes(scheme, c.words, &data, c.table);
         const auto* unmet = std::get_if<UnmetShapeRequest>(&resolved);
         ASSERT_NE(unmet, nullptr) << c.what;
         EXPECT_EQ(unmet->branch, c.branch) << c.what;
-        EXPECT_NE(unmet->reason.find(c.reason), std::string::npos) << c.what << ": " << unmet->reason;
+        EXPECT_NE(unmet->reason.japanese().find(c.reason), std::string::npos) << c.what << ": " << unmet->reason;
     }
     // Without any data file an auto branch is allowed on the sheet's nucleus; with the table alone
     // its measured factor still applies.

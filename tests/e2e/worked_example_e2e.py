@@ -224,8 +224,10 @@ def run(program_folder, artifacts, workdir):
         copied = poll("the numbers on the clipboard", lambda: (lambda t: t if t.startswith("核種\t137-Cs\n") else "")(
             session.clipboard_text()))
         rows = [line.split("\t") for line in copied.split("\n")]
-        check([len(r) for r in rows[:6]] == [2] * 6 and rows[6] == [""] and len(rows[7]) == 5,
-              "the copy is six labelled rows, an empty line and the branch table: %r" % copied)
+        # The six numbers, then those of the whole decay (Auger electrons, photons, the share of the
+        # decays the data covers), an empty line and the branch table.
+        check([len(r) for r in rows[:10]] == [2] * 10 and rows[10] == [""] and len(rows[11]) == 5,
+              "the copy is ten labelled rows, an empty line and the branch table: %r" % copied)
         check(rows[4][0] == "電子数 / 崩壊" and abs(float(rows[4][1]) - 1.092) < 1e-9,
               "the copy gives 1.092 electrons per decay: %r" % rows[4])
 
@@ -331,11 +333,19 @@ def run(program_folder, artifacts, workdir):
         # The 137-Cs shape: the continuum where the typed sheet's graph has it, and the K line standing well
         # above it. The evaluated 1176 keV branch is 5.3 % against the typed 5.6 %: some 4 pixels lower on
         # the logarithmic scale above the 514 keV end point, so the curve leaves the frame a little earlier.
+        # The library's sheet brings the rest of the decay too: the Auger electrons of barium, whose
+        # lines below 40 keV stand above the continuum as the conversion lines do. The graph is drawn
+        # relative to its highest point, now an Auger line, so the whole continuum sits lower by one
+        # offset on the logarithmic scale, and reaches the frame's foot a little earlier.
         rows = [(c, top_red_row(shown, form1, c), top_red_row(library_graph, form1, c))
-                for c in range(plot_column(10), plot_column(1100)) if not 600 < c * 2350 / 637 - 300 < 700]
+                for c in range(plot_column(10), plot_column(1100))
+                if not 600 < c * 2350 / 637 - 300 < 700 and not c * 2350 / 637 - 300 < 45]
         both = [(c, typed, taken) for c, typed, taken in rows if typed and taken]
-        check(len(both) > 0.9 * sum(1 for _, typed, _ in rows if typed), "the library's continuum is cut short")
-        apart = [c for c, typed, taken in both if abs(taken - typed) > 6]
+        check(len(both) > 0.75 * sum(1 for _, typed, _ in rows if typed), "the library's continuum is cut short")
+        offsets = sorted(taken - typed for _, typed, taken in both)
+        shift = offsets[len(offsets) // 2]
+        check(shift <= 0, "the library's continuum stands higher than the typed one (%d pixels)" % shift)
+        apart = [c for c, typed, taken in both if abs(taken - typed - shift) > 6]
         check(not apart, "the library's continuum departs from the typed one in columns %s" % apart[:10])
         k_column = plot_column(K_LINE_KEV)
         line_top = max(top_red_row(library_graph, form1, c) for c in range(k_column - 1, k_column + 2))

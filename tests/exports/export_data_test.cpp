@@ -13,8 +13,9 @@ namespace {
 
 TEST(ExportSpectrumFault, TestSpectraPass)
 {
-    for (const ExportSpectrum& s : {cs137Like(), f18Like(), positronWithLine(), linesOnly()})
-        EXPECT_EQ(exportSpectrumFault(s), std::nullopt) << s.nuclide << ": " << exportSpectrumFault(s).value_or("");
+    for (const ExportSpectrum& s :
+         {cs137Like(), f18Like(), positronWithLine(), linesOnly(), cs137WithPhotons(), photonsOnly()})
+        EXPECT_EQ(exportSpectrumFault(s), std::nullopt) << s.nuclide << ": " << exportSpectrumFault(s).value_or(LocalText{});
 }
 
 struct Breakage {
@@ -50,6 +51,14 @@ TEST(ExportSpectrumFault, EachBrokenRuleIsRefused)
         {"conversion total not the lines'", [](auto& s) { s.totals.conversionPerDecay += 1e-3; }},
         {"electrons not beta plus conversion", [](auto& s) { s.totals.electronsPerDecay += 1e-3; }},
         {"energy total NaN", [](auto& s) { s.totals.electronEnergyKeVPerDecay = nan; }},
+        {"a line of no known kind", [](auto& s) { s.lines[2].kind = static_cast<LineKind>(7); }},
+        {"control in an X-ray's label", [](auto& s) { s.lines[6].label = "Ka1\n"; }},
+        {"Auger total not the Auger lines'", [](auto& s) { s.totals.augerPerDecay += 1e-3; }},
+        {"an Auger line counted as conversion", [](auto& s) { s.lines[4].kind = LineKind::Conversion; }},
+        {"gamma energy not the gamma lines'", [](auto& s) { s.totals.gammaEnergyKeVPerDecay += 1.0; }},
+        {"photons not X-rays plus gamma rays", [](auto& s) { s.totals.photonsPerDecay -= 1e-3; }},
+        {"electrons without the Auger electrons",
+         [](auto& s) { s.totals.electronsPerDecay = s.totals.betaPerDecay + s.totals.conversionPerDecay; }},
         {"nothing emitted",
          [](auto& s) {
              s = linesOnly();
@@ -58,7 +67,7 @@ TEST(ExportSpectrumFault, EachBrokenRuleIsRefused)
          }},
     };
     for (const Breakage& b : table) {
-        ExportSpectrum s = cs137Like();
+        ExportSpectrum s = cs137WithPhotons();
         b.apply(s);
         EXPECT_NE(exportSpectrumFault(s), std::nullopt) << b.what;
     }

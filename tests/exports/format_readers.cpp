@@ -1,11 +1,13 @@
 #include "exports/format_readers.h"
 
 #include "exports/export_text.h"
+#include "support/whole_file.h"
 
 #include <gtest/gtest.h>
 #include <mcpl.h>
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -81,52 +83,66 @@ std::vector<std::string> csvFields(const std::string& line)
 
 }  // namespace
 
+// The kind a file names a line by ("ce", "auger", "xray", "gamma"); fails the test on any other.
+static LineKind kindNamed(const std::string& code)
+{
+    for (LineKind kind : {LineKind::Conversion, LineKind::Auger, LineKind::XRay, LineKind::Gamma})
+        if (code == lineKindCode(kind)) return kind;
+    ADD_FAILURE() << "no line kind: " << code;
+    return LineKind::Conversion;
+}
+
 ReadBack readCsv(const std::string& bytes)
 {
     ReadBack rb;
-    int table = 0;
     bool headerRead = false;
+    std::string binKind;
     for (const std::string& line : splitLines(bytes)) {
-        if (line.empty()) {
-            EXPECT_EQ(table, 0) << "a third table";
-            ++table;
-            headerRead = false;
-            continue;
-        }
+        EXPECT_FALSE(line.empty()) << "one table, no empty line";
+        if (line.empty()) continue;
         if (line[0] == '#') {
+            EXPECT_FALSE(headerRead) << "the head comes before the table";
             rb.head += line.substr(1) + "\n";
             continue;
         }
         const std::vector<std::string> f = csvFields(line);
         if (!headerRead) {
-            const std::vector<std::string> expected = table == 0
-                ? std::vector<std::string>{"low_keV", "high_keV", "per_decay"}
-                : std::vector<std::string>{"energy_keV", "per_decay", "shell"};
-            EXPECT_EQ(f, expected);
+            EXPECT_EQ(f, (std::vector<std::string>{"kind", "low_keV", "high_keV", "energy_keV", "per_decay", "label"}));
             headerRead = true;
             continue;
         }
-        if (f.size() != 3) {
-            ADD_FAILURE() << "not three fields: " << line;
+        if (f.size() != 6) {
+            ADD_FAILURE() << "not six fields: " << line;
             continue;
         }
-        if (table == 0) {
-            const double low = number(f[0]);
+        if (f[0] == "beta" || f[0] == "positron") {
+            EXPECT_TRUE(rb.lines.empty()) << "the bins come first";
+            EXPECT_TRUE(binKind.empty() || binKind == f[0]) << line;
+            binKind = f[0];
+            EXPECT_EQ(f[3], "") << line;
+            EXPECT_EQ(f[5], "") << line;
+            const double low = number(f[1]);
             if (rb.edges.empty()) rb.edges.push_back(low);
             EXPECT_EQ(low, rb.edges.back()) << "bins do not join";
-            rb.edges.push_back(number(f[1]));
-            rb.binPerDecay.push_back(number(f[2]));
+            rb.edges.push_back(number(f[2]));
+            rb.binPerDecay.push_back(number(f[4]));
         } else {
-            rb.lines.push_back({number(f[0]), number(f[1]), f[2]});
+            EXPECT_EQ(f[1], "") << line;
+            EXPECT_EQ(f[2], "") << line;
+            const LineKind kind = kindNamed(f[0]);
+            rb.lines.push_back({number(f[3]), number(f[4]), f[5], kind});
+            rb.lineParticles.push_back(emitsElectron(kind) ? "e-" : "gamma");
         }
     }
-    EXPECT_EQ(table, 1) << "the lines table is missing";
+    EXPECT_TRUE(headerRead) << "no table";
+    rb.betaParticle = binKind == "positron" ? "e+" : "e-";
     return rb;
 }
 
 ReadBack readGpsMacro(const std::string& bytes)
 {
     struct Source {
+        bool configured = false;
         double intensity = 1.0;
         std::string particle, posType, centre, angType, eneType, histType;
         std::vector<std::pair<double, double>> points;
@@ -146,16 +162,23 @@ ReadBack readGpsMacro(const std::string& bytes)
         const std::vector<std::string> w = words(line);
         const std::string& command = w[0];
         const auto args = w.size() - 1;
-        Source& s = sources[current];
         if (command == "/gps/source/multiplevertex" && args == 1) {
             EXPECT_EQ(w[1], "false");
-        } else if (command == "/gps/source/intensity" && args == 1) {
-            s.intensity = number(w[1]);
-            intensitySet = true;
-        } else if (command == "/gps/source/add" && args == 1) {
+            continue;
+        }
+        if (command == "/gps/source/add" && args == 1) {
             sources.push_back({});
             current = sources.size() - 1;
+            sources[current].configured = true;
             sources[current].intensity = number(w[1]);
+            continue;
+        }
+        Source& s = sources[current];
+        s.configured = true;
+        if (command == "/gps/source/intensity" && args == 1) {
+            EXPECT_EQ(current, 0u) << "the intensity of the first source only";
+            s.intensity = number(w[1]);
+            intensitySet = true;
         } else if (command == "/gps/particle" && args == 1) {
             s.particle = w[1];
         } else if (command == "/gps/pos/type" && args == 1) {
@@ -178,7 +201,12 @@ ReadBack readGpsMacro(const std::string& bytes)
             ADD_FAILURE() << "not a GPS command this macro should hold: " << line;
         }
     }
-    EXPECT_TRUE(intensitySet) << "the first source keeps intensity 1";
+    // Appended sources leave the GPS's first one as the user had it; otherwise it is set here.
+    rb.appends = !sources.front().configured;
+    if (rb.appends)
+        sources.erase(sources.begin());
+    else
+        EXPECT_TRUE(intensitySet) << "the first source keeps intensity 1";
     for (const Source& s : sources) {
         EXPECT_GT(s.intensity, 0.0);
         EXPECT_EQ(s.posType, "Point");
@@ -204,8 +232,7 @@ ReadBack readGpsMacro(const std::string& bytes)
             rb.betaParticle = s.particle;
         } else if (s.eneType == "Mono") {
             rb.lines.push_back({s.mono, s.intensity, ""});
-            if (!rb.lineParticle.empty()) EXPECT_EQ(s.particle, rb.lineParticle);
-            rb.lineParticle = s.particle;
+            rb.lineParticles.push_back(s.particle);
         } else {
             ADD_FAILURE() << "a source without an energy type";
         }
@@ -248,10 +275,14 @@ ReadBack readMcnpCards(const std::string& bytes)
     for (const Card& c : cards) {
         EXPECT_EQ(byName.count(c.name), 0u) << "card twice: " << c.name;
         byName[c.name] = c.entries;
+        if (c.name.rfind("SI", 0) == 0) rb.distributions.push_back(std::stoi(c.name.substr(2)));
     }
+    std::sort(rb.distributions.begin(), rb.distributions.end());
+    for (int n : rb.distributions) EXPECT_TRUE(n >= 1 && n <= 999) << "MCNP numbers distributions 1 to 999: " << n;
     auto particleOf = [](const std::string& designator) {
         if (designator == "E") return std::string("e-");
         if (designator == "F") return std::string("e+");
+        if (designator == "P") return std::string("gamma");
         ADD_FAILURE() << "particle " << designator;
         return designator;
     };
@@ -271,6 +302,7 @@ ReadBack readMcnpCards(const std::string& bytes)
             double sum = 0.0;
             if (si[0] == "H") {
                 ASSERT_EQ(si.size(), sp.size());
+                EXPECT_TRUE(rb.edges.empty()) << "one continuum";
                 EXPECT_EQ(sp[1], "0") << "a histogram's first SP entry stands for its lower edge";
                 for (std::size_t i = 1; i < si.size(); ++i) rb.edges.push_back(number(si[i]));
                 for (std::size_t i = 2; i < sp.size(); ++i) rb.binPerDecay.push_back(number(sp[i]));
@@ -280,9 +312,9 @@ ReadBack readMcnpCards(const std::string& bytes)
                 ASSERT_EQ(si.size(), sp.size());
                 for (std::size_t i = 1; i < si.size(); ++i) {
                     rb.lines.push_back({number(si[i]), number(sp[i]), ""});
+                    rb.lineParticles.push_back(particle);
                     sum += rb.lines.back().perDecay;
                 }
-                rb.lineParticle = particle;
             } else {
                 ADD_FAILURE() << "SI" << n << " option " << si[0];
             }
@@ -298,21 +330,28 @@ ReadBack readMcnpCards(const std::string& bytes)
         }
         sdef[entry.substr(0, eq)] = entry.substr(eq + 1);
     }
-    if (sdef["PAR"] == "D1") {
-        EXPECT_EQ(sdef["ERG"], "FPAR=D2");
-        const auto& si = byName["SI1"];
-        const auto& sp = byName["SP1"];
-        const auto& ds = byName["DS2"];
-        EXPECT_EQ(si.size(), 3u);
-        EXPECT_EQ(sp.size(), 2u);
-        EXPECT_EQ(ds.size(), 3u);
-        if (si.size() != 3 || sp.size() != 2 || ds.size() != 3) return rb;
+    if (sdef["PAR"].rfind("D", 0) == 0) {
+        // The particle drawn first (one entry a part), the energy's distribution depending on it.
+        const std::string p = sdef["PAR"].substr(1);
+        const std::string erg = sdef["ERG"];
+        EXPECT_EQ(erg.rfind("FPAR=D", 0), 0u) << erg;
+        if (erg.rfind("FPAR=D", 0) != 0) return rb;
+        const std::string dependent = erg.substr(6);
+        const auto& si = byName["SI" + p];
+        const auto& sp = byName["SP" + p];
+        const auto& ds = byName["DS" + dependent];
+        EXPECT_GE(si.size(), 3u);
+        EXPECT_EQ(sp.size() + 1, si.size());
+        EXPECT_EQ(ds.size(), si.size());
+        if (si.size() < 3 || sp.size() + 1 != si.size() || ds.size() != si.size()) return rb;
         EXPECT_EQ(si[0], "L");
         EXPECT_EQ(ds[0], "S");
-        for (int i = 0; i < 2; ++i) collect(ds[i + 1], particleOf(si[i + 1]), number(sp[i]));
+        for (std::size_t i = 1; i < si.size(); ++i) collect(ds[i], particleOf(si[i]), number(sp[i - 1]));
     } else {
-        EXPECT_EQ(sdef["ERG"], "D1");
-        collect("1", particleOf(sdef["PAR"]), -1.0);
+        const std::string erg = sdef["ERG"];
+        EXPECT_EQ(erg.rfind("D", 0), 0u) << erg;
+        if (erg.rfind("D", 0) != 0) return rb;
+        collect(erg.substr(1), particleOf(sdef["PAR"]), -1.0);
     }
     return rb;
 }
@@ -577,11 +616,37 @@ ReadBack readJson(const std::string& bytes)
     rb.head += "electrons per decay " + numberText(doc["totals"]["electronsPerDecay"].number) + "\n";
     for (const Json& v : doc["continuum"]["edgesKeV"].items) rb.edges.push_back(v.number);
     for (const Json& v : doc["continuum"]["binPerDecay"].items) rb.binPerDecay.push_back(v.number);
-    for (const Json& l : doc["lines"].items)
-        rb.lines.push_back({l["energyKeV"].number, l["perDecay"].number, l["shell"].text});
+    for (const Json& l : doc["lines"].items) {
+        const LineKind kind = kindNamed(l["kind"].text);
+        rb.lines.push_back({l["energyKeV"].number, l["perDecay"].number, l["label"].text, kind});
+        rb.lineParticles.push_back(emitsElectron(kind) ? "e-" : "gamma");
+    }
     rb.betaParticle = doc["betaParticle"].text;
-    if (!rb.lines.empty()) rb.lineParticle = "e-";
+    rb.head += doc["particles"].text + "\n";
     return rb;
+}
+
+ReadBack readExportFile(const ExportFormat& format, const std::filesystem::path& file)
+{
+    using Reader = std::function<ReadBack(const std::filesystem::path&)>;
+    const auto ofBytes = [](ReadBack (*reader)(const std::string&)) {
+        return [reader](const std::filesystem::path& f) { return reader(testing::readWholeFile(f)); };
+    };
+    static const std::map<std::string, Reader> readers{
+        {"csv", ofBytes(readCsv)},
+        {"gps", ofBytes(readGpsMacro)},
+        {"mcnp", ofBytes(readMcnpCards)},
+        {"json", ofBytes(readJson)},
+        // libmcpl reads files only: a copy of its own, which the reader removes.
+        {"mcpl", [](const std::filesystem::path& f) {
+             return readMcpl(testing::readWholeFile(f), f.string() + ".readback.mcpl");
+         }}};
+    const auto reader = readers.find(format.name);
+    if (reader == readers.end()) {
+        ADD_FAILURE() << "no reader for the format " << format.name;
+        return {};
+    }
+    return reader->second(file);
 }
 
 std::vector<ReadBack::Particle> listMcplWithTool(const std::string& file)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kestrel::test {
 namespace {
@@ -63,11 +64,17 @@ ExportSpectrum makeSpectrum(std::string nuclide, int z, int a, DecayMode mode, c
     for (double value : s.binPerDecay) t.betaPerDecay += value;
     for (const ExportBranch& b : s.branches) t.betaEnergyKeVPerDecay += b.perDecay * b.meanKeV;
     for (const ExportLine& l : s.lines) {
-        t.conversionPerDecay += l.perDecay;
-        t.conversionEnergyKeVPerDecay += l.perDecay * l.energyKeV;
+        auto [count, energy] = l.kind == LineKind::Conversion ? std::pair{&t.conversionPerDecay, &t.conversionEnergyKeVPerDecay}
+            : l.kind == LineKind::Auger                       ? std::pair{&t.augerPerDecay, &t.augerEnergyKeVPerDecay}
+            : l.kind == LineKind::XRay                        ? std::pair{&t.xRayPerDecay, &t.xRayEnergyKeVPerDecay}
+                                                              : std::pair{&t.gammaPerDecay, &t.gammaEnergyKeVPerDecay};
+        *count += l.perDecay;
+        *energy += l.perDecay * l.energyKeV;
     }
-    t.electronsPerDecay = t.betaPerDecay + t.conversionPerDecay;
-    t.electronEnergyKeVPerDecay = t.betaEnergyKeVPerDecay + t.conversionEnergyKeVPerDecay;
+    t.electronsPerDecay = t.betaPerDecay + t.conversionPerDecay + t.augerPerDecay;
+    t.electronEnergyKeVPerDecay = t.betaEnergyKeVPerDecay + t.conversionEnergyKeVPerDecay + t.augerEnergyKeVPerDecay;
+    t.photonsPerDecay = t.xRayPerDecay + t.gammaPerDecay;
+    t.photonEnergyKeVPerDecay = t.xRayEnergyKeVPerDecay + t.gammaEnergyKeVPerDecay;
     return s;
 }
 
@@ -86,7 +93,26 @@ ExportSpectrum f18Like()
 ExportSpectrum positronWithLine()
 {
     return makeSpectrum("52m-Mn «β+»", 25, 52, DecayMode::BetaPlus, {{2633.0, 0.9475, "allowed"}},
-                        {{371.2, 0.0021, "K"}}, 5.0);
+                        {{371.2, 0.0021, "K"}, {1434.06, 0.982, "", LineKind::Gamma}}, 5.0);
+}
+
+ExportSpectrum cs137WithPhotons()
+{
+    ExportSpectrum s = cs137Like();
+    std::vector<ExportLine> lines = s.lines;
+    lines.push_back({26.4, 0.0074, "K", LineKind::Auger});
+    lines.push_back({3.6, 0.08, "L", LineKind::Auger});
+    lines.push_back({31.817, 0.0199, "Ka2", LineKind::XRay});
+    lines.push_back({32.194, 0.0364, "Ka1", LineKind::XRay});
+    lines.push_back({661.657, 0.851, "", LineKind::Gamma});
+    return makeSpectrum("137-Cs with photons", 55, 137, DecayMode::BetaMinus,
+                        {{514.03, 0.947, "1U"}, {1175.63, 0.053, "allowed"}}, lines, 1.0);
+}
+
+ExportSpectrum photonsOnly()
+{
+    return makeSpectrum("99m-Tc-like", 43, 99, DecayMode::BetaMinus, {},
+                        {{18.37, 0.0403, "Ka1", LineKind::XRay}, {140.511, 0.885, "", LineKind::Gamma}}, 1.0, 200.0);
 }
 
 ExportSpectrum linesOnly()

@@ -1,6 +1,8 @@
 // The B2F.dat reader as a pure function: accepted layouts and every refusal with its line.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -84,7 +86,7 @@ TEST(InputSheet, AMassNumberBelowTheDaughtersZNamesTheBound) {
     const auto* error = std::get_if<InputError>(&parsed);
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->line, 4);
-    EXPECT_NE(error->reason.find("at least 13"), std::string::npos) << error->reason;
+    EXPECT_NE(error->reason.japanese().find("13 (Z と Zd の大きい方) 以上"), std::string::npos) << error->reason;
 }
 
 TEST(InputSheet, NameIsKeptAsWritten) {
@@ -160,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(Refusals, BadInputTest, ::testing::ValuesIn(kBadInputs)
                              return name;
                          });
 
-// The shapes section: exactly one, after the conversion lines, one exact word per beta branch.
+// What may follow the conversion lines: the sections of the one grammar, each once, in order,
+// words exact. The shapes section keeps the rules it always had.
 TEST(InputSheet, ShapesSectionIsReadExactly) {
     const struct {
         const char* what;
@@ -177,39 +180,127 @@ TEST(InputSheet, ShapesSectionIsReadExactly) {
     };
     for (const auto& c : accepted) {
         const InputSheet sheet = parseOk(kCaesium + c.tail);
-        EXPECT_EQ(sheet.shapeOverrides, c.words) << c.what;
-        EXPECT_EQ(sheet.shapesLine, c.words.empty() ? 0 : 15) << c.what;
+        EXPECT_EQ(sheet.extension.shapes, c.words) << c.what;
+        EXPECT_EQ(sheet.extension.shapesLine, c.words.empty() ? 0 : 15) << c.what;
     }
+}
 
+// The library's further rows and its data set: read back exactly as they were written, the section
+// that carries them as the file gives it.
+TEST(InputSheet, TheLibrarysFurtherRowsReadBackAsWritten) {
+    SheetExtension written;
+    written.shapes = {std::nullopt, BetaShape::Measured};
+    written.shapesLine = 1;
+    written.branches = {{0.89213, 5.8e-4, std::nullopt}, {0.0175, 84.0, BetaShape::Unique1}};
+    written.lines = {{LineKind::Conversion, "", "N+", 0.6615, 0.0748},
+                     {LineKind::Auger, "90-Y", "KLL", 0.0266, 0.53},
+                     {LineKind::Gamma, "", "", 7.5, 1e-3}};
+    written.lineLabels = {{"", "K"}, {"", "L"}};
+    written.dataSet = DataSetOrigin{"90-Sr+90-Y", DecayMode::BetaMinus, 100.0};
+    const double unknown = std::numeric_limits<double>::quiet_NaN();
+    written.uncertainties = RowUncertainties{{{0.01, unknown, 0.0}},
+                                             {{0.0005, 0.3, 0}, {unknown, unknown, -1}, {0.001, 0.02, 0}, {unknown, 1, 0}},
+                                             {{unknown, 0.01, 0}, {unknown, unknown, -1}, {unknown, 0.1, 0},
+                                              {unknown, 0.02, 0}, {unknown, unknown, 0}}};
+    written.shapePolicy = ShapePolicy::Evaluation;
+    written.exchange = false;
+    const std::string text = formatSheetExtension(written, "\r\n");
+    EXPECT_EQ(text.substr(0, 19), "shapes\r\nauto\r\nmeasu");
+    const InputSheet sheet = parseOk(kCaesium + text);
+    const SheetExtension& read = sheet.extension;
+    EXPECT_EQ(read.shapes, written.shapes);
+    ASSERT_EQ(read.branches.size(), 2u);
+    EXPECT_EQ(read.branches[0].endpointMeV, 0.89213);
+    EXPECT_EQ(read.branches[0].ratioPercent, 5.8e-4);
+    EXPECT_EQ(read.branches[1].shape, BetaShape::Unique1);
+    EXPECT_EQ(read.branchesLine, 18);
+    ASSERT_EQ(read.lines.size(), 3u);
+    EXPECT_EQ(read.lines[1].kind, LineKind::Auger);
+    EXPECT_EQ(read.lines[1].source, "90-Y");
+    EXPECT_EQ(read.lines[1].label, "KLL");
+    EXPECT_EQ(read.lines[0].source, "");
+    EXPECT_EQ(read.lines[2].label, "");
+    EXPECT_EQ(read.lines[2].energyMeV, 7.5);  // a photon may lie above the electrons' 6 MeV
+    EXPECT_EQ(read.lineLabels, written.lineLabels);
+    ASSERT_TRUE(read.dataSet.has_value());
+    EXPECT_EQ(read.dataSet->name, "90-Sr+90-Y");
+    EXPECT_EQ(read.dataSet->coveredPercent, 100.0);
+    ASSERT_TRUE(read.uncertainties.has_value());
+    EXPECT_EQ(read.uncertainties->branches.size(), 4u);
+    EXPECT_EQ(read.uncertainties->lines.size(), 5u);
+    EXPECT_EQ(read.uncertainties->branches[0].ratioPercent, 0.3);
+    EXPECT_TRUE(std::isnan(read.uncertainties->normalisations[0].lines));
+    EXPECT_EQ(read.uncertainties->lines[1].normalisation, -1);
+    EXPECT_EQ(read.shapePolicy, ShapePolicy::Evaluation);
+    EXPECT_EQ(read.exchange, false);
+    EXPECT_EQ(formatSheetExtension(read, "\r\n"), text);
+    // Each section may stand alone.
+    EXPECT_EQ(parseOk(kCaesium + "data-set 99m-Tc beta- 0.0037\r\n").extension.dataSet->coveredPercent, 0.0037);
+    EXPECT_EQ(parseOk(kCaesium + "lines 0\r\n").extension.lines.size(), 0u);
+}
+
+TEST(InputSheet, WhatFollowsTheConversionLinesIsRefusedWithItsLine) {
     const struct {
         const char* what;
         std::string tail;
         int line;
         const char* reason;
     } refused[] = {
-        {"upper case", "SHAPES\r\n4U\r\n4U\r\n", 15, "\"shapes\" exactly"},
-        {"capitalised", "Shapes\r\n4U\r\n4U\r\n", 15, "\"shapes\" exactly"},
-        {"singular", "shape\r\n4U\r\n4U\r\n", 15, "\"shapes\" exactly"},
-        {"with a colon", "shapes:\r\n4U\r\n4U\r\n", 15, "\"shapes\" exactly"},
-        {"other text instead", "hello\r\n", 15, "text after the conversion lines"},
-        {"text after blank lines", "\r\n\r\nnotes\r\n", 17, "text after the conversion lines"},
-        {"a blank line before the section", "\r\nshapes\r\n4U\r\n4U\r\n", 16,
-         "follow the last conversion line directly"},
-        {"text after the section", "shapes\r\n4U\r\n4U\r\nextra\r\n", 18, "text after the shapes section"},
-        {"more words than branches", "shapes\r\n4U\r\n4U\r\n1U\r\n", 18, "more shapes than beta branches"},
-        {"a second section", "shapes\r\n4U\r\n4U\r\nshapes\r\nauto\r\nauto\r\n", 18, "second shapes section"},
-        {"a second section after a blank line", "shapes\r\n4U\r\n4U\r\n\r\nShapes\r\n", 19, "second shapes section"},
-        {"a word in lower case", "shapes\r\n1u\r\nauto\r\n", 16, "must be auto, allowed, measured, 1U"},
-        {"a word capitalised", "shapes\r\nauto\r\nMeasured\r\n", 17, "(exact words)"},
-        {"a blank line for a word", "shapes\r\nauto\r\n\r\n", 17, "shape of beta branch 2 must be"},
-        {"fewer words than branches", "shapes\r\nauto\r\n", 17, "file ends before the shape of beta branch 2"},
+        {"upper case", "SHAPES\r\n4U\r\n4U\r\n", 15, "小文字でコロンなし"},
+        {"capitalised", "Shapes\r\n4U\r\n4U\r\n", 15, "小文字でコロンなし"},
+        {"singular", "shape\r\n4U\r\n4U\r\n", 15, "小文字でコロンなし"},
+        {"with a colon", "shapes:\r\n4U\r\n4U\r\n", 15, "小文字でコロンなし"},
+        {"other text instead", "hello\r\n", 15, "内部転換電子の行の後に置けるのは"},
+        {"text after blank lines", "\r\n\r\nnotes\r\n", 17, "内部転換電子の行の後に置けるのは"},
+        {"a blank line before the section", "\r\nshapes\r\n4U\r\n4U\r\n", 16, "すぐ後に置いて下さい"},
+        {"text after the section", "shapes\r\n4U\r\n4U\r\nextra\r\n", 18, "shapes の節の後に余分な行"},
+        {"more words than branches", "shapes\r\n4U\r\n4U\r\n1U\r\n", 18, "β線の分岐より多くのシェイプ"},
+        {"a second section", "shapes\r\n4U\r\n4U\r\nshapes\r\nauto\r\nauto\r\n", 18, "shapes の節が 2 回"},
+        {"a second section after a blank line", "shapes\r\n4U\r\n4U\r\n\r\nShapes\r\n", 19, "小文字でコロンなし"},
+        {"a word in lower case", "shapes\r\n1u\r\nauto\r\n", 16, "β線 1 本目のシェイプは auto, allowed"},
+        {"a word capitalised", "shapes\r\nauto\r\nMeasured\r\n", 17, "(大文字と小文字も正確に)"},
+        {"a blank line for a word", "shapes\r\nauto\r\n\r\n", 17, "β線 2 本目のシェイプは"},
+        {"fewer words than branches", "shapes\r\nauto\r\n", 17, "β線 2 本目のシェイプの前でファイルが終わっています"},
+        {"sections out of order", "lines 0\r\nbranches 0\r\n", 16, "branches の節は lines の節より前"},
+        {"a blank line between sections", "branches 0\r\n\r\nlines 0\r\n", 17, "空行は置けません"},
+        {"a count that is no count", "branches x\r\n", 15, "行数は 0 から 100000 までの整数"},
+        {"a count too large", "lines 100001\r\n", 15, "行数は 0 から 100000 までの整数"},
+        {"a negative count", "lines -1\r\n", 15, "行数は 0 から 100000 までの整数"},
+        {"a header with a word too many", "line-labels 2\r\n", 15, "見出しの項目数が違います"},
+        {"fewer branches than counted", "branches 2\r\n0.5 1 auto - - - -\r\n", 17, "branches の節の 2 行目の前で"},
+        {"a branch with a field too few", "branches 1\r\n0.5 1 auto\r\n", 16, "branches の節の 1 行目の項目数"},
+        {"a branch energy no number", "branches 1\r\n0,5 1 auto - - - -\r\n", 16, "「0,5」が有限の数ではありません"},
+        {"a branch above 6 MeV", "branches 1\r\n6.01 1 auto - - - -\r\n", 16, "0 より大きく 6.0 MeV 以下"},
+        {"a branch of no energy", "branches 1\r\n0 1 auto - - - -\r\n", 16, "0 より大きく 6.0 MeV 以下"},
+        {"a negative ratio", "branches 1\r\n0.5 -1 auto - - - -\r\n", 16, "0 以上 1e6 % 以下"},
+        {"a ratio that is infinite", "branches 1\r\n0.5 inf auto - - - -\r\n", 16, "「inf」が有限の数ではありません"},
+        {"a branch's shape unknown", "branches 1\r\n0.5 1 forbidden - - - -\r\n", 16, "シェイプは auto, allowed"},
+        {"a line of an unknown kind", "lines 1\r\nalpha - - 0.5 1\r\n", 16, "種類「alpha」は ce, auger, xray, gamma"},
+        {"an electron line above 6 MeV", "lines 1\r\nauger - KLL 6.5 1\r\n", 16, "0 より大きく 6.0 MeV 以下"},
+        {"a photon line beyond any source", "lines 1\r\ngamma - - 101 1\r\n", 16, "0 より大きく 100.0 MeV 以下"},
+        {"a label with a control character", "lines 1\r\nce - K\x1b 0.5 1\r\n", 16, "使えない文字"},
+        {"a source with a slash", "lines 1\r\nce a/b K 0.5 1\r\n", 16, "使えない文字"},
+        {"fewer labels than lines", "line-labels\r\n- K\r\n", 17, "line-labels の節の 2 行目の前で"},
+        {"a mode of no decay", "data-set 137-Cs beta 100\r\n", 15, "崩壊形式「beta」は beta-, beta+, alpha"},
+        {"a share above 100 %", "data-set 137-Cs beta- 100.5\r\n", 15, "0 より大きく 100 以下の %"},
+        {"a share of nothing", "data-set 137-Cs beta- 0\r\n", 15, "0 より大きく 100 以下の %"},
+        {"a data set without its share", "data-set 137-Cs beta-\r\n", 15, "見出しの項目数が違います"},
+        {"text after the last section", "data-set 137-Cs beta- 100\r\nmore\r\n", 16, "data-set の節の後に余分な行"},
+        {"a branch's nucleus half given", "branches 1\r\n0.5 1 auto 214-Bi 83 - 214\r\n", 16, "「-」が有限の数ではありません"},
+        {"a branch's nucleus no decay", "branches 1\r\n0.5 1 auto 214-Bi 83 83 214\r\n", 16, "branches の節の 1 行目の核: 娘核の原子番号"},
+        {"a policy of no name", "shape-policy allowed\r\n", 15, "shape-policy は measured か evaluation"},
+        {"exchange half on", "exchange maybe\r\n", 15, "exchange は on か off"},
+        {"the physics before the data set", "exchange off\r\ndata-set 137-Cs beta- 100\r\n", 16, "data-set の節は exchange の節より前"},
+        {"a negative uncertainty", "uncertainties 0\r\n- -1 -\r\n", 16, "「-1」は 0 以上の数か -"},
+        {"too few uncertainties", "uncertainties 0\r\n- - -\r\n- - -\r\n0.1 -\r\n", 19, "uncertainties の節の 4 行目の前で"},
+        {"a normalisation that is not there", "uncertainties 1\r\n- - -\r\n- - 1\r\n", 17, "規格化の番号「1」がありません"},
     };
     for (const auto& c : refused) {
         const ParsedInput parsed = parseInputSheet(kCaesium + c.tail);
         const auto* error = std::get_if<InputError>(&parsed);
         ASSERT_NE(error, nullptr) << c.what;
         EXPECT_EQ(error->line, c.line) << c.what << ": " << error->reason;
-        EXPECT_NE(error->reason.find(c.reason), std::string::npos) << c.what << ": " << error->reason;
+        EXPECT_NE(error->reason.japanese().find(c.reason), std::string::npos) << c.what << ": " << error->reason;
     }
 }
 

@@ -62,7 +62,7 @@ TEST_F(Library, ShowsTheRowsAsTheyGoIntoTheSheetAndFillsThem)
     EXPECT_EQ(cell(rows, 0, 1), "0.51403");
     EXPECT_EQ(cell(rows, 0, 2), "94.7");
     EXPECT_EQ(cell(rows, 2, 0), "電子 1 (K)");
-    EXPECT_TRUE(window->notesText()->text().contains("残り 1 本"));
+    EXPECT_TRUE(window->notesText()->text().contains("シートの外に 1 本"));
     EXPECT_FALSE(window->daughterOption()->isEnabled());
     ASSERT_TRUE(window->fillButton()->isEnabled());
     window->fillButton()->click();
@@ -104,7 +104,7 @@ TEST_F(Library, ANuclideWithNothingUsableIsListedButCannotBeFilled)
     search("Cs-134");
     window->matchList()->setCurrentCell(1, 0);
     EXPECT_FALSE(window->fillButton()->isEnabled());
-    EXPECT_TRUE(window->notesText()->text().contains("β線の分岐がないため入力できません。"));
+    EXPECT_TRUE(window->notesText()->text().contains("このデータにはβ線も、内部転換電子・オージェ電子の線もありません (計算する電子がありません)。"));
     search("no such");
     EXPECT_EQ(window->matchList()->rowCount(), 0);
     EXPECT_FALSE(window->fillButton()->isEnabled());

@@ -15,6 +15,8 @@
 #include "data/damaged_nuclide_files.h"
 #include "library/library_fixture.h"
 #include "common/sheet.h"
+#include "decay/decay_build.h"
+#include "decay/decay_report.h"
 
 namespace kestrel {
 namespace {
@@ -160,31 +162,37 @@ TEST(SheetFill, SecularDaughterAddsItsBranchesScaledByTheParentsBranching)
 
 TEST(SheetFill, KeepsTheStrongestFifteenBranchesAndFiveLinesAndSaysWhatIsLeft)
 {
-    std::string text = "N 200-Xx 80 200 0 B- 81 1000 100 - 1 s\n";
-    for (int i = 1; i <= 18; ++i) text += "B " + std::to_string(100 * i) + " " + std::to_string(i) + " A -\n";
-    for (int i = 1; i <= 7; ++i) text += "E K " + std::to_string(50 * i) + " 0." + std::to_string(i) + "\n";
+    std::string text = "N 200-Xx 80 200 0 B- 81 1000 100 - 1 s\nU - - - -\n";
+    for (int i = 1; i <= 18; ++i) text += "B " + std::to_string(100 * i) + " " + std::to_string(0.5 * i) + " A - - - -\n";
+    for (int i = 1; i <= 7; ++i) text += "E K " + std::to_string(50 * i) + " 0." + std::to_string(i) + " - -\n";
     const NuclideTable table = testing::parsedTable(text);
     const SheetFill fill = sheetFillFor(table, table.nuclides.at(0), false);
     ASSERT_EQ(fill.branches.size(), 15u);
-    EXPECT_EQ(fill.branches.front().energyKeV, 400.0);  // 1, 2 and 3 % are the weakest
+    EXPECT_EQ(fill.branches.front().energyKeV, 400.0);  // 0.5, 1 and 1.5 % are the weakest
     EXPECT_EQ(fill.branches.back().energyKeV, 1800.0);
     ASSERT_EQ(fill.lines.size(), 5u);
     EXPECT_EQ(fill.lines.front().energyKeV, 150.0);
     EXPECT_EQ(fill.notes,
-              (std::vector<std::string>{"β線: 残り 3 本, 合計 6 %", "内部転換電子: 残り 2 本, 合計 0.3 %"}));
+              (std::vector<std::string>{"β線: シートの外に 3 本, 合計 3 %", "内部転換電子: シートの外に 2 本, 合計 0.3 %"}));
 
-    // A remainder of a hundred or more is written out, never in exponent form.
-    std::string heavy = "N 200-Xx 80 200 0 B- 81 1000 100 - 1 s\n";
-    for (int i = 1; i <= 18; ++i) heavy += "B " + std::to_string(100 * i) + " 40 A -\n";
-    const NuclideTable heavyTable = testing::parsedTable(heavy);
+    // A remainder of a hundred or more is written out, never in exponent form. No data set of the
+    // file adds up to more than its decays, so the table is made here.
+    NuclideTable heavyTable = testing::parsedTable("N 200-Xx 80 200 0 B- 81 1000 100 - 1 s\nU - - - -\nS no-lines\n");
+    for (int i = 1; i <= 18; ++i) {
+        EvaluatedBranch b;
+        b.endpointKeV = 100.0 * i;
+        b.percentPerDecay = 40.0;
+        b.type = "A";
+        heavyTable.nuclides.at(0).branches.push_back(b);
+    }
     EXPECT_EQ(sheetFillFor(heavyTable, heavyTable.nuclides.at(0), false).notes,
-              std::vector<std::string>{"β線: 残り 3 本, 合計 120 %"});
+              (std::vector<std::string>{"200-Xx: 電子と光子の放出線がありません", "β線: シートの外に 3 本, 合計 120 %"}));
 
     const NuclideTable real = realTable();
     const SheetFill la140 = sheetFillFor(real, *named(real, "140-La"), false);
     EXPECT_EQ(la140.branches.size(), 15u);
     EXPECT_EQ(std::count_if(la140.notes.begin(), la140.notes.end(),
-                            [](const std::string& n) { return n.starts_with("β線: 残り 4 本, 合計 "); }),
+                            [](const std::string& n) { return n.starts_with("β線: シートの外に 4 本, 合計 "); }),
               1);
 }
 
@@ -194,9 +202,9 @@ TEST(SheetFill, SkippedAndUnusableEntriesAreNotedOrRefused)
     const SheetFill cs = sheetFillFor(table, *named(table, "137-Cs"), false);
     EXPECT_EQ(
         cs.notes,
-        (std::vector<std::string>{"137-Cs: 強度のない分岐を除外 (準位 283 keV)", "β線: 残り 1 本, 合計 0.00058 %"}));
+        (std::vector<std::string>{"137-Cs: 強度のない分岐を除外 (準位 283 keV)", "β線: シートの外に 1 本, 合計 0.00058 %"}));
     const SheetFill ec = sheetFillFor(table, *named(table, "134-Cs", DecayMode::BetaPlus), false);
-    EXPECT_EQ(ec.refusal, "β線の分岐がないため入力できません。");
+    EXPECT_EQ(ec.refusal, "このデータにはβ線も、内部転換電子・オージェ電子の線もありません (計算する電子がありません)。");
     EXPECT_FALSE(ec.notes.empty());
     EXPECT_EQ(sheetFillFor(table, *named(table, "1-n"), false).refusal,
               "この原子番号・質量数ではスペクトルを計算できません。")
@@ -239,34 +247,49 @@ TEST(NuclidesNamed, OneNuclideInEveryWrittenForm)
 // sheet's 15 and 5, the weak ones included) up to 6 MeV, in MeV as written, the lines named.
 TEST(LibraryDecay, EveryRowUpToSixMeVAndTheFillsRefusal)
 {
-    std::string text = "N 200-Xx 80 200 0 B- 81 1000 100 - 1 s\n";
-    for (int i = 1; i <= 18; ++i) text += "B " + std::to_string(100 * i) + " " + std::to_string(i) + " A -\n";
-    text += "B 6500 0.5 A -\n";
-    for (int i = 1; i <= 7; ++i) text += "E K " + std::to_string(50 * i) + " 0." + std::to_string(i) + "\n";
-    text += "E L 300.07 0.0001\n";
+    std::string text = "N 200-Xx 80 200 0 B- 81 1000 100 - 1 s\nU - - - -\n";
+    for (int i = 1; i <= 18; ++i) text += "B " + std::to_string(100 * i) + " " + std::to_string(0.5 * i) + " A - - - -\n";
+    text += "B 6500 0.5 A - - - -\n";
+    for (int i = 1; i <= 7; ++i) text += "E K " + std::to_string(50 * i) + " 0." + std::to_string(i) + " - -\n";
+    text += "E L 300.07 0.0001 - -\nG 300 2 -\n";
     const NuclideTable table = testing::parsedTable(text);
     const LibraryDecay decay = libraryDecayFor(table, table.nuclides.at(0), false);
     EXPECT_EQ(decay.refusal, "");
-    EXPECT_EQ(decay.scheme.transition, (Transition{80, 81, 200}));
-    ASSERT_EQ(decay.scheme.branches.size(), 18u);
-    EXPECT_EQ(decay.scheme.branches[0].endpointMeV, 0.1);
-    EXPECT_EQ(decay.scheme.branches[0].ratioPercent, 1.0);
-    ASSERT_EQ(decay.scheme.lines.size(), 8u);
-    EXPECT_EQ(decay.scheme.lines[6].energyMeV, 0.30007) << "as written, not 300.07 / 1000, by energy";
-    EXPECT_EQ(decay.lineLabels[6], "L");
-    EXPECT_EQ(decay.lineLabels[7], "K");
-    EXPECT_EQ(decay.notes, std::vector<std::string>{"β線: 6 MeV を超える 1 本 (合計 0.5 %) を除外"});
+    const DecayModel& model = decay.decay;
+    EXPECT_EQ(model.transition, (Transition{80, 81, 200}));
+    ASSERT_EQ(model.branches.size(), 18u);
+    // The sheet's 15 strongest first, by energy, then the rest, by energy.
+    EXPECT_EQ(decay.sheetBranches, 15u);
+    EXPECT_EQ(model.branches[0].endpointMeV, 0.4);
+    EXPECT_EQ(model.branches[0].ratioPercent, 2.0);
+    EXPECT_EQ(model.branches[0].origin, RowOrigin::Sheet);
+    EXPECT_EQ(model.branches[15].endpointMeV, 0.1);
+    EXPECT_EQ(model.branches[15].origin, RowOrigin::Library);
+    ASSERT_EQ(model.lines.size(), 9u) << "every conversion line, then the γ line";
+    EXPECT_EQ(model.lines[8].kind, LineKind::Gamma);
+    EXPECT_EQ(decay.sheetLines, 5u);
+    EXPECT_EQ(model.lines[4].energyMeV, 0.35);
+    EXPECT_EQ(model.lines[7].energyMeV, 0.30007) << "as written, not 300.07 / 1000; the weak L line after the sheet's";
+    EXPECT_EQ(model.lines[7].label, "L");
+    EXPECT_EQ(model.lines[6].label, "K");
+    EXPECT_EQ(decay.leftOut, std::vector<std::string>{"β線: 6 MeV を超える 1 本 (合計 0.5 %) を除外"});
+    EXPECT_EQ(decay.beyondSheet,
+              (std::vector<std::string>{"β線: シートの外に 3 本, 合計 3 %", "内部転換電子: シートの外に 3 本, 合計 0.3 %"}));
 
     const NuclideTable fixture = fixtureTable();
     const LibraryDecay chain = libraryDecayFor(fixture, *named(fixture, "90-Sr"), true);
-    EXPECT_EQ(chain.name, "90-Sr+90-Y");
-    EXPECT_EQ(chain.scheme.branches.size(), 3u) << "the daughter's weak 517.76 keV branch too";
+    EXPECT_EQ(chain.decay.name, "90-Sr+90-Y");
+    EXPECT_EQ(chain.decay.branches.size(), 3u) << "the daughter's weak 517.76 keV branch too";
     EXPECT_EQ(libraryDecayFor(fixture, *named(fixture, "1-n"), false).refusal,
               "この原子番号・質量数ではスペクトルを計算できません。");
     const LibraryDecay cs = libraryDecayFor(fixture, *named(fixture, "137-Cs"), false);
-    ASSERT_EQ(cs.scheme.branches.size(), 3u) << "the 0.00058 % branch the sheet leaves out";
-    EXPECT_EQ(cs.scheme.branches[0].endpointMeV, 0.51403);
-    EXPECT_EQ(cs.lineLabels, (std::vector<std::string>{"K", "L", "M", "N+"}));
+    ASSERT_EQ(cs.decay.branches.size(), 3u) << "the 0.00058 % branch the sheet leaves to the library's part";
+    EXPECT_EQ(cs.sheetBranches, 2u);
+    EXPECT_EQ(cs.decay.branches[0].endpointMeV, 0.51403);
+    std::vector<std::string> labels;
+    for (const DecayLine& l : cs.decay.lines)
+        if (l.kind == LineKind::Conversion) labels.push_back(l.name());
+    EXPECT_EQ(labels, (std::vector<std::string>{"K", "L", "M", "N+"}));
 }
 
 TEST(SheetFill, TheSheetHoldsTheFillAndEmptyRowsBeyondTheCounts)
@@ -367,6 +390,123 @@ TEST(LibraryLoad, AFolderPipeOrDeviceIsNoRegularFile)
             << std::get<std::string>(loaded);
     }
     fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace kestrel
+
+namespace kestrel {
+namespace {
+
+const NuclideTable& shippedTable()
+{
+    static const NuclideTable table = testing::realTable();
+    return table;
+}
+
+// The data sets without a β branch (electron capture, α) compute from their lines, every data set
+// gains the electrons and photons that follow its vacancies, and 137-Cs's K and L Auger electrons
+// per decay agree with the DDEP evaluation (0.0076 and 0.0728) within 10 %.
+TEST(LibraryDecay, EveryKindOfDataSetComputesWithItsAtomicLines)
+{
+    const NuclideTable& table = shippedTable();
+    const struct {
+        const char* name;
+        DecayMode mode;
+    } cases[] = {{"125-I", DecayMode::BetaPlus}, {"111-In", DecayMode::BetaPlus}, {"67-Ga", DecayMode::BetaPlus},
+                 {"201-Tl", DecayMode::BetaPlus}, {"241-Am", DecayMode::Alpha},   {"223-Ra", DecayMode::Alpha},
+                 {"137-Cs", DecayMode::BetaMinus}};
+    for (const auto& c : cases) {
+        const EvaluatedNuclide* n = named(table, c.name, c.mode);
+        ASSERT_NE(n, nullptr);
+        const LibraryDecay decay = libraryDecayFor(table, *n, Daughters::None);
+        ASSERT_EQ(decay.refusal, "") << c.name;
+        DecayModel model = decay.decay;
+        recogniseShapes(model, &table, nullptr);
+        const DecayReport report = reportOf(model);
+        EXPECT_EQ(decayNumbersFault(report), std::nullopt) << c.name;
+        EXPECT_GT(report.of(LineKind::Auger).perDecay, 0.0) << c.name;
+        EXPECT_GT(report.of(LineKind::XRay).perDecay, 0.0) << c.name;
+        EXPECT_GT(report.electronsPerDecay(), report.of(LineKind::Auger).perDecay) << c.name;
+        EXPECT_EQ(report.decay.mode, c.mode) << c.name;
+        // The sheet takes what it can; the rest, Auger lines and photons among them, stays beyond it.
+        const SheetFill fill = sheetFillFor(table, *n, Daughters::None);
+        EXPECT_EQ(fill.refusal, "") << c.name;
+        EXPECT_EQ(fill.branches.size(), decay.sheetBranches) << c.name;
+        for (std::size_t i = decay.sheetLines; i < model.lines.size(); ++i)
+            EXPECT_EQ(model.lines[i].origin, RowOrigin::Library) << c.name;
+    }
+
+    const LibraryDecay cs = libraryDecayFor(table, *named(table, "137-Cs"), Daughters::None);
+    double k = 0.0, l = 0.0;
+    for (const DecayLine& line : cs.decay.lines) {
+        if (line.kind != LineKind::Auger) continue;
+        if (line.label.front() == 'K') k += line.ratioPercent / 100.0;
+        if (line.label.front() == 'L') l += line.ratioPercent / 100.0;
+    }
+    EXPECT_NEAR(k, 0.0076, 0.1 * 0.0076);
+    EXPECT_NEAR(l, 0.0728, 0.1 * 0.0728);
+
+    // A data set whose decay emits no electron at all says why it gives nothing to compute.
+    const NuclideTable photonsOnly =
+        testing::parsedTable("N 200-Xx 80 200 0 B+ 79 1000 100 - 1 s\nU - - - -\nG 100 50 -\n");
+    EXPECT_NE(libraryDecayFor(photonsOnly, photonsOnly.nuclides.at(0), Daughters::None).refusal.japanese().find(
+                  "計算する電子がありません"),
+              std::string::npos);
+}
+
+// A chain in equilibrium follows its short-lived daughters, each decay mode of each at the rate the
+// branchings before it give, to the first long-lived or stable nuclide.
+TEST(LibraryDecay, AChainFollowsItsShortLivedDaughters)
+{
+    const NuclideTable& table = shippedTable();
+    const auto rates = [&](const char* name, DecayMode mode) {
+        std::map<std::string, double> byName;
+        // Every data set of a nuclide decays at the nuclide's rate, its branching within its rows.
+        for (const ChainMember& m : decayChain(table, *named(table, name, mode))) byName[m.dataSet->name] = m.rate;
+        return byName;
+    };
+    const auto radium = rates("226-Ra", DecayMode::Alpha);
+    for (const char* member : {"226-Ra", "222-Rn", "218-Po", "214-Pb", "214-Bi", "214-Po"})
+        EXPECT_EQ(radium.count(member), 1u) << member;
+    EXPECT_EQ(radium.count("210-Pb"), 0u) << "22 years: the chain ends there";
+    EXPECT_NEAR(radium.at("214-Bi"), 1.0, 1e-3);
+    EXPECT_GT(radium.count("210-Tl"), 0u) << "214-Bi's 0.021 % α branch";
+    EXPECT_NEAR(radium.at("214-Po"), 1.0, 1e-3);
+
+    const auto actinium = rates("225-Ac", DecayMode::Alpha);
+    for (const char* member : {"221-Fr", "217-At", "213-Bi", "213-Po", "209-Pb"})
+        EXPECT_EQ(actinium.count(member), 1u) << member;
+    EXPECT_EQ(actinium.count("209-Bi"), 0u) << "stable for any source";
+
+    const auto strontium = rates("90-Sr", DecayMode::BetaMinus);
+    EXPECT_EQ(strontium.size(), 2u);
+    EXPECT_EQ(strontium.count("90-Y"), 1u);
+
+    // Per decay of 226-Ra: about two β particles (214-Pb and 214-Bi), each branch on its own nucleus.
+    const LibraryDecay chain = libraryDecayFor(table, *named(table, "226-Ra", DecayMode::Alpha), Daughters::Chain);
+    ASSERT_EQ(chain.refusal, "");
+    EXPECT_EQ(chain.decay.name, "226-Ra+daughters");
+    double betas = 0.0;
+    for (const DecayBranch& b : chain.decay.branches) {
+        betas += b.ratioPercent / 100.0;
+        ASSERT_TRUE(b.dataNucleus.has_value()) << b.source << " " << b.endpointMeV;
+        EXPECT_EQ(b.dataNucleus->massNumber, std::stoi(b.source)) << b.source;
+    }
+    EXPECT_NEAR(betas, 2.0, 0.01);
+}
+
+// Where the data covers only part of the nuclide's decays, the words say what part.
+TEST(LibraryDecay, TheWordsSayWhatTheDataCovers)
+{
+    const NuclideTable& table = shippedTable();
+    const LibraryDecay technetium = libraryDecayFor(table, *named(table, "99m-Tc"), Daughters::None);
+    const auto words = coverageText(technetium.decay);
+    ASSERT_TRUE(words.has_value());
+    EXPECT_NE(words->japanese().find("99m-Tc の崩壊の 0.0037 % (beta- 分岐)"), std::string::npos) << *words;
+    EXPECT_NE(words->japanese().find("核異性体転移は同梱の評価済みデータにありません"), std::string::npos) << *words;
+    EXPECT_NE(coverageNote(technetium.decay).find("0.0037 % of the decays of 99m-Tc"), std::string::npos);
+    EXPECT_FALSE(coverageText(libraryDecayFor(table, *named(table, "137-Cs"), Daughters::None).decay).has_value());
 }
 
 }  // namespace

@@ -14,12 +14,13 @@ class CursorReadoutTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        state->graphShown = true;
-        state->scale = PlotScale::Logarithmic;
-        state->xPerKeV = 1.0;
+        view.graphShown = true;
+        view.scale = PlotScale::Logarithmic;
+        view.xPerKeV = 1.0;
         for (int i = 1; i <= kSpectrumPoints; ++i) state->spectrum[i - 1] = 0.5;
     }
     std::unique_ptr<ProgramState> state = std::make_unique<ProgramState>();
+    PlotView view;
 };
 
 TEST_F(CursorReadoutTest, InsideOnlyStrictlyWithinTheFrame)
@@ -44,7 +45,7 @@ TEST_F(CursorReadoutTest, InsideOnlyStrictlyWithinTheFrame)
         {"top margin", 1000, 7.1f, false},
     };
     for (const Case& c : cases) {
-        const CursorReadout r = cursorReadoutAt(*state, c.x, c.y);
+        const CursorReadout r = cursorReadoutAt(*state, view, c.x, c.y);
         EXPECT_EQ(r.inside, c.inside) << c.name;
         if (!c.inside) {
             EXPECT_FALSE(r.line2Shown) << c.name;
@@ -56,8 +57,8 @@ TEST_F(CursorReadoutTest, InsideOnlyStrictlyWithinTheFrame)
 
 TEST_F(CursorReadoutTest, IdleUntilAGraphIsShown)
 {
-    state->graphShown = false;
-    EXPECT_FALSE(cursorReadoutAt(*state, 1000, 3).inside);
+    view.graphShown = false;
+    EXPECT_FALSE(cursorReadoutAt(*state, view, 1000, 3).inside);
 }
 
 TEST_F(CursorReadoutTest, WorkedValuesReadTheSlotUnderThePointer)
@@ -86,10 +87,10 @@ TEST_F(CursorReadoutTest, WorkedValuesReadTheSlotUnderThePointer)
     };
     for (const Case& c : cases) {
         SetUp();
-        state->xPerKeV = c.xPerKeV;
-        state->scale = c.scale;
+        view.xPerKeV = c.xPerKeV;
+        view.scale = c.scale;
         if (c.slot > 0) state->spectrum[static_cast<std::size_t>(c.slot) - 1] = c.value;
-        const CursorReadout r = cursorReadoutAt(*state, c.x, 3.0f);
+        const CursorReadout r = cursorReadoutAt(*state, view, c.x, 3.0f);
         ASSERT_TRUE(r.inside) << c.name;
         EXPECT_EQ(r.line3X, c.x) << c.name;
         EXPECT_EQ(std::string(r.energyText.view()), c.energy) << c.name;
@@ -119,8 +120,8 @@ TEST_F(CursorReadoutTest, NeverReadsOutsideTheSpectrum)
         {"not a number", std::nan(""), 1000.0f, false},
     };
     for (const Case& c : cases) {
-        state->xPerKeV = c.xPerKeV;
-        EXPECT_EQ(cursorReadoutAt(*state, c.x, 3.0f).inside, c.inside) << c.name;
+        view.xPerKeV = c.xPerKeV;
+        EXPECT_EQ(cursorReadoutAt(*state, view, c.x, 3.0f).inside, c.inside) << c.name;
     }
 }
 

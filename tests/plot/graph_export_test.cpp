@@ -61,6 +61,59 @@ TEST(GraphExport, ReplayDrawsWhatTheCanvasDrewClippedToTheFrame)
     }
 }
 
+// The share of `image`'s pixels of colour `rgb` with one of that colour in `other` near the same
+// place of the drawing (within a pixel of `image`'s size), `other` being `factor` times as large.
+double sharedShare(const QImage& image, const QImage& other, double factor, QRgb rgb)
+{
+    int own = 0, shared = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if ((image.pixel(x, y) & 0xFFFFFF) != (rgb & 0xFFFFFF)) continue;
+            ++own;
+            const auto from = [&](int c) { return std::max(0, static_cast<int>(std::floor((c - 1) * factor))); };
+            const auto to = [&](int c, int size) { return std::min(size - 1, static_cast<int>(std::ceil((c + 2) * factor))); };
+            bool found = false;
+            for (int v = from(y); v <= to(y, other.height()) && !found; ++v)
+                for (int u = from(x); u <= to(x, other.width()) && !found; ++u)
+                    found = (other.pixel(u, v) & 0xFFFFFF) == (rgb & 0xFFFFFF);
+            shared += found;
+        }
+    return own == 0 ? 0.0 : static_cast<double>(shared) / own;
+}
+
+// Twice and three times the pixels for print: the same drawing, every line, dot and text grown
+// with it, and as many more dots per inch so that it prints at the size of the screen's.
+TEST(GraphExport, LargerPngsShowTheSameDrawing)
+{
+    for (bool logarithmic : {true, false}) {
+        PlotFixtureState f;
+        drawGraph(f, logarithmic, "2");
+        const QImage screen = f.canvas.image();
+        EXPECT_EQ(graphImage(f.canvas, 1), screen);
+        for (int scale : {2, 3}) {
+            const std::optional<QImage> large = graphImage(f.canvas, scale);
+            ASSERT_TRUE(large) << scale;
+            EXPECT_EQ(large->size(), QSize(637 * scale, 613 * scale)) << scale;
+            EXPECT_EQ(large->dotsPerMeterX(), screen.dotsPerMeterX() * scale) << scale;
+            EXPECT_EQ(large->dotsPerMeterY(), screen.dotsPerMeterY() * scale) << scale;
+            // The curve and the grid pixel for pixel; black is mostly the texts, whose glyphs the font
+            // draws anew at the larger size (finer serifs), so a few of their pixels have no twin.
+            for (QRgb colour : {qRgb(255, 0, 0), qRgb(128, 128, 128), qRgb(0, 0, 0)}) {
+                const double share = colour == qRgb(0, 0, 0) ? 0.85 : 0.97;
+                EXPECT_GT(sharedShare(screen, *large, scale, colour), share) << scale << " " << std::hex << colour;
+                EXPECT_GT(sharedShare(*large, screen, 1.0 / scale, colour), share) << scale << " " << std::hex << colour;
+            }
+            // Lines grow in width as well as length: about scale² as many red pixels.
+            const double red = testing::countPixels(*large, qRgb(255, 0, 0));
+            const double screenRed = testing::countPixels(screen, qRgb(255, 0, 0));
+            EXPECT_NEAR(red / screenRed, scale * scale, 0.25 * scale * scale) << scale;
+            EXPECT_EQ(testing::redOutsideTheFrame(large->scaled(screen.size())), 0) << scale;
+        }
+        EXPECT_FALSE(graphImage(f.canvas, 4)) << "not offered";
+        EXPECT_FALSE(graphImage(f.canvas, 0));
+    }
+}
+
 TEST(GraphExport, FormatComesFromTheSuffix)
 {
     const std::pair<const char*, std::optional<GraphFormat>> cases[] = {
@@ -94,6 +147,11 @@ TEST(GraphExport, WritesPixelsOrVectorsAndRefusesWhatItCannotWriteWhole)
     EXPECT_TRUE(text.contains(">1E-01<")) << "the labels as text";
     EXPECT_TRUE(text.contains("<title>Kestrel - 137-Cs</title>")) << "the nuclide names the file";
 
+    const QString large = dir.filePath("graph-2x.png");
+    ASSERT_EQ(writeGraph(f.canvas, large, GraphFormat::Png, {}, 2), "");
+    EXPECT_EQ(QImage(large).size(), QSize(1274, 1226));
+    EXPECT_EQ(QImage(large).convertToFormat(QImage::Format_RGB32), *graphImage(f.canvas, 2));
+
     EXPECT_NE(writeGraph(f.canvas, dir.filePath("missing/graph.png"), GraphFormat::Png, {}), "");
     EXPECT_FALSE(QFile::exists(dir.filePath("missing/graph.png")));
 
@@ -102,6 +160,8 @@ TEST(GraphExport, WritesPixelsOrVectorsAndRefusesWhatItCannotWriteWhole)
     EXPECT_NE(writeGraph(f.canvas, dir.filePath("big.svg"), GraphFormat::Svg, {}), "");
     EXPECT_FALSE(QFile::exists(dir.filePath("big.svg")));
     EXPECT_EQ(writeGraph(f.canvas, dir.filePath("big.png"), GraphFormat::Png, {}), "");
+    EXPECT_NE(writeGraph(f.canvas, dir.filePath("big-2x.png"), GraphFormat::Png, {}, 2), "");
+    EXPECT_FALSE(QFile::exists(dir.filePath("big-2x.png")));
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST_F(PlotSpectrumTest, VerticalGridFollowsTheAccumulatedCounterFromZero)
     for (const Case& c : cases) {
         combo = c.combo;
         ASSERT_EQ(plot(PlotScale::Logarithmic), PlotStatus::Ok) << c.combo;
-        EXPECT_DOUBLE_EQ(state->xPerKeV, c.xPerKeV) << c.combo;
+        EXPECT_DOUBLE_EQ(view.xPerKeV, c.xPerKeV) << c.combo;
         const std::vector<float> xs = verticalGridXs(canvas);
         ASSERT_EQ(xs.size(), c.lines) << c.combo;
         EXPECT_EQ(xs.front(), 0.0f) << c.combo;
@@ -87,7 +87,7 @@ TEST_F(PlotSpectrumTest, HorizontalGridOfEachScale)
 TEST_F(PlotSpectrumTest, LogScaleSpansTheChosenDecades)
 {
     for (int decades = kDefaultLogDecades; decades <= kMaxLogDecades; ++decades) {
-        state->logDecades = decades;
+        view.logDecades = decades;
         state->spectrum.fill(0.0);
         state->spectrum[0] = 250.0;  // 1 after normalisation
         state->spectrum[1] = 250.0 * 2e-6;  // above the floor of six decades only
@@ -111,8 +111,8 @@ TEST_F(PlotSpectrumTest, LogScaleSpansTheChosenDecades)
         else
             EXPECT_EQ(secondPointY, 0.0f) << decades << ": below the floor the curve lies on the axis";
 
-        state->graphShown = true;
-        const CursorReadout topReadout = cursorReadoutAt(*state, 3.0f, 3.0f);  // slot 1: point 1
+        EXPECT_TRUE(view.graphShown) << "a drawn spectrum is read out";
+        const CursorReadout topReadout = cursorReadoutAt(*state, view, 3.0f, 3.0f);  // slot 1: point 1
         EXPECT_TRUE(topReadout.line2Shown) << decades;
         EXPECT_FLOAT_EQ(topReadout.line2Y, static_cast<float>(std::log(1000.0))) << decades;
     }
@@ -286,7 +286,7 @@ TEST_F(PlotSpectrumTest, NoPositiveValueChangesNothing)
         const std::size_t opsBefore = canvas.recording().size();
         state->spectrum.fill(c.fill);
         state->spectrum[1233] = c.special;
-        state->xPerKeV = 0.75;
+        view.xPerKeV = 0.75;
         const auto spectrumBefore = state->spectrum;
         titleHides = 0;
         pump.calls = 0;
@@ -295,7 +295,8 @@ TEST_F(PlotSpectrumTest, NoPositiveValueChangesNothing)
         EXPECT_EQ(titleHides, 0) << c.name;
         EXPECT_EQ(canvas.recording().size(), opsBefore) << c.name;
         EXPECT_EQ(canvas.image(), before) << c.name;
-        EXPECT_EQ(state->xPerKeV, 0.75) << c.name;
+        EXPECT_EQ(view.xPerKeV, 0.75) << c.name;
+        EXPECT_FALSE(view.graphShown) << c.name << ": nothing for the readout";
         EXPECT_EQ(pump.calls, 1) << c.name;
     }
 }
@@ -305,7 +306,7 @@ TEST_F(PlotSpectrumTest, UnusableAxisMaximumStopsAfterClearing)
     for (const char* text : {"0", "abc", "", "1e999", "-1e999", "0.0e5"}) {
         SetUp();
         combo = text;
-        state->xPerKeV = 0.75;
+        view.xPerKeV = 0.75;
         titleHides = 0;
         canvas.line(0, 3, 2000, 3, 12);
         EXPECT_EQ(plot(PlotScale::Linear), PlotStatus::ZeroAxisMaximum) << text;
@@ -316,7 +317,8 @@ TEST_F(PlotSpectrumTest, UnusableAxisMaximumStopsAfterClearing)
         ASSERT_EQ(canvas.recording().size(), 1u) << text;
         EXPECT_EQ(canvas.recording()[0].kind, Kind::Clear) << text;
         EXPECT_EQ(countPixels(canvas.image(), qRgb(255, 255, 255)), 637 * 613) << text;
-        EXPECT_EQ(state->xPerKeV, 0.75) << text;
+        EXPECT_EQ(view.xPerKeV, 0.75) << text;
+        EXPECT_FALSE(view.graphShown) << text;
     }
 }
 
@@ -324,7 +326,7 @@ TEST_F(PlotSpectrumTest, NegativeAxisMaximumTerminatesWithoutVerticalGrid)
 {
     combo = "-2";
     ASSERT_EQ(plot(PlotScale::Logarithmic), PlotStatus::Ok);
-    EXPECT_EQ(state->xPerKeV, -1.0);
+    EXPECT_EQ(view.xPerKeV, -1.0);
     EXPECT_TRUE(verticalGridXs(canvas).empty());
     EXPECT_EQ(opsOf(canvas, Kind::Text)[8].text, "-1.0");
 }
@@ -382,7 +384,7 @@ private:
 TEST_F(PlotSpectrumTest, SpectrumReplacedWhileEventsRunIsStillNormalisedToOne)
 {
     LoadingPump loading(*state);
-    PlotContext context{*state, canvas, loading, [this] { return combo; }, {}, {}};
+    PlotContext context{*state, view, canvas, loading, [this] { return combo; }, {}, {}};
     ASSERT_EQ(plotSpectrum(context, PlotScale::Linear), PlotStatus::Ok);
     double maximum = 0;
     for (int i = 1; i <= kSpectrumPoints; ++i) maximum = std::max(maximum, state->spectrum[i - 1]);

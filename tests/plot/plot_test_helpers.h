@@ -87,6 +87,7 @@ inline void fillBetaLike(ProgramState& state, double endpointKeV, double peak = 
 // One program state, canvas and seams, with Combo1's text as a plain string.
 struct PlotFixtureState {
     std::unique_ptr<ProgramState> state = std::make_unique<ProgramState>();
+    PlotView view;
     PlotCanvas canvas;
     FakeEventPump pump;
     FakeMessageBoxes messages;
@@ -97,11 +98,11 @@ struct PlotFixtureState {
     PlotContext plotContext()
     {
         return PlotContext{
-            *state, canvas, pump, [this] { return combo; }, [this] { ++titleHides; }, [this] { ++repaints; }};
+            *state, view, canvas, pump, [this] { return combo; }, [this] { ++titleHides; }, [this] { ++repaints; }};
     }
     RedrawContext redrawContext()
     {
-        return RedrawContext{*state, canvas, messages, [this] { return combo; }, [this] { ++repaints; }};
+        return RedrawContext{*state, view, canvas, messages, [this] { return combo; }, [this] { ++repaints; }};
     }
 };
 

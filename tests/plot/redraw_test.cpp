@@ -22,7 +22,7 @@ protected:
     RedrawTest() { state->spectrum.fill(0.5); }
     bool redraw(PlotScale scale)
     {
-        state->scale = scale;
+        view.scale = scale;
         RedrawContext context = redrawContext();
         return redrawSpectrum(context);
     }
@@ -47,7 +47,7 @@ TEST_F(RedrawTest, GridStartsOneStepInAndTicksFollowCombo)
     for (const Case& c : cases) {
         combo = c.combo;
         ASSERT_TRUE(redraw(c.scale)) << c.combo;
-        EXPECT_DOUBLE_EQ(state->xPerKeV, c.xPerKeV) << c.combo;
+        EXPECT_DOUBLE_EQ(view.xPerKeV, c.xPerKeV) << c.combo;
         const auto xs = verticalGridXs(canvas);
         ASSERT_EQ(xs.size(), c.lines) << c.combo;
         EXPECT_NEAR(xs.front(), 100 * c.xPerKeV, 1e-3) << c.combo;
@@ -148,7 +148,7 @@ TEST_F(RedrawTest, NegativeAxisMaximumDrawsNoVerticalGridAndEnds)
 {
     combo = "-2";
     ASSERT_TRUE(redraw(PlotScale::Logarithmic));
-    EXPECT_EQ(state->xPerKeV, -1.0);
+    EXPECT_EQ(view.xPerKeV, -1.0);
     EXPECT_TRUE(verticalGridXs(canvas).empty());
     EXPECT_LT(curveOf(canvas).back().x, 0.0f);
 }
@@ -191,9 +191,9 @@ TEST_F(RedrawTest, FailuresClearTheAreaAndWarn)
         ASSERT_TRUE(redraw(c.scale)) << c.name;  // a graph on show
         combo = c.combo;
         if (c.lowSpectrum) state->spectrum.fill(0.001);
-        state->xPerKeV = 0.75;
-        state->scale = c.scale;
-        RedrawContext context{*state, canvas, watching, [this] { return combo; }, [this] { ++repaints; }};
+        view.xPerKeV = 0.75;
+        view.scale = c.scale;
+        RedrawContext context{*state, view, canvas, watching, [this] { return combo; }, [this] { ++repaints; }};
         repaints = 0;
         EXPECT_FALSE(redrawSpectrum(context)) << c.name;
         ASSERT_EQ(watching.shown.size(), 1u) << c.name;
@@ -203,7 +203,7 @@ TEST_F(RedrawTest, FailuresClearTheAreaAndWarn)
         EXPECT_GE(repaints, 1) << c.name;
         ASSERT_EQ(canvas.recording().size(), 1u) << c.name;
         EXPECT_EQ(canvas.recording()[0].kind, Kind::Clear) << c.name;
-        EXPECT_EQ(state->xPerKeV, c.setsXPerKeV ? 1.0 : 0.75) << c.name;
+        EXPECT_EQ(view.xPerKeV, c.setsXPerKeV ? 1.0 : 0.75) << c.name;
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "results/decay_numbers.h"
 #include "results/decay_report.h"
+#include "support/sheet_decay.h"
 
 namespace kestrel {
 namespace {
@@ -70,8 +71,9 @@ TEST(DecayNumbers, TheSameNumbersAsTheSolversReport)
         const SolverReport solver = runSolver(folder, c.sheet);
         const ResultRead read = readResultFile(folder / (std::string(c.name) + ".csv"));
         ASSERT_TRUE(read.ok()) << c.name;
-        const auto report = reportResult(c.name, read, fs::path(SUB_KESTREL_PATH).parent_path().string());
-        ASSERT_TRUE(report.has_value()) << c.name;
+        const auto reported = reportResult(c.name, read, fs::path(SUB_KESTREL_PATH).parent_path().string());
+        ASSERT_TRUE(std::holds_alternative<DecayReport>(reported)) << c.name;
+        const DecayReport* report = &std::get<DecayReport>(reported);
         ASSERT_EQ(report->summary.branches.size(), solver.meansKeV.size()) << c.name;
         for (std::size_t i = 0; i < solver.meansKeV.size(); ++i)
             EXPECT_NEAR(report->summary.branches[i].meanKeV, solver.meansKeV[i], 1e-9 * solver.meansKeV[i])
@@ -79,7 +81,7 @@ TEST(DecayNumbers, TheSameNumbersAsTheSolversReport)
         EXPECT_NEAR(report->summary.particlesPerDecay, solver.electronsPerDecay, 1e-12) << c.name;
         EXPECT_NEAR(report->summary.particlesPerDecay, c.electronsPerDecay, 1e-9) << c.name;
         // Cs-137 to the ground state and Bi-210 (as Pb-210's daughter) with their measured factors.
-        const RecognisedBranch& last = report->shapes.back();
+        const RecognisedBranch& last = report->decay.branches.back().shape;
         EXPECT_EQ(shapeText(last), "実測シェイプファクター") << c.name;
         EXPECT_EQ(shapeSourceText(last), c.name == std::string("137-Cs") ? "Nucl. Phys. A 112, 156 (1968)"
                                                                          : "Alekseev et al., arXiv:2005.08481 (2020)")
@@ -90,15 +92,19 @@ TEST(DecayNumbers, TheSameNumbersAsTheSolversReport)
 TEST(DecayNumbers, CopyIsSixLabelledRowsThenTheBranchTable)
 {
     const DecayScheme scheme{{55, 56, 137}, {{0.514, 94.4}, {1.176, 5.6}}, {{0.624, 7.8}}};
-    const DecayReport report = reportDecay("137-Cs", scheme, nullptr);
+    const DecayReport report = testing::reportOfSheet("137-Cs", scheme);
     const QStringList lines = decayNumbersText(report).split('\n');
-    ASSERT_GE(lines.size(), 10);
+    constexpr int n = kDecayNumberRowCount;
+    ASSERT_GE(lines.size(), n + 4);
+    // The six numbers in their places, then those of the whole decay after them.
     const QStringList labels = {"核種", "β線エネルギー / 崩壊 (keV)", "β線平均エネルギー (keV)",
-                                "内部転換電子エネルギー / 崩壊 (keV)", "電子数 / 崩壊", "全電子エネルギー / 崩壊 (keV)"};
+                                "内部転換電子エネルギー / 崩壊 (keV)", "電子数 / 崩壊", "全電子エネルギー / 崩壊 (keV)",
+                                "オージェ電子数 / 崩壊", "オージェ電子エネルギー / 崩壊 (keV)",
+                                "X線・γ線エネルギー / 崩壊 (keV)", "データが扱う崩壊の割合 (%)"};
     const DecaySummary& s = report.summary;
     const double values[] = {0.0, s.betaEnergyKeVPerDecay, s.meanPerBetaKeV, s.conversionEnergyKeVPerDecay,
-                             s.particlesPerDecay, s.energyKeVPerDecay};
-    for (int row = 0; row < 6; ++row) {
+                             s.particlesPerDecay, s.energyKeVPerDecay, 0.0, 0.0, 0.0, 100.0};
+    for (int row = 0; row < n; ++row) {
         const QStringList cells = lines[row].split('\t');
         ASSERT_EQ(cells.size(), 2) << lines[row].toStdString();
         EXPECT_EQ(cells[0], labels[row]);
@@ -107,17 +113,17 @@ TEST(DecayNumbers, CopyIsSixLabelledRowsThenTheBranchTable)
         else
             EXPECT_NEAR(cells[1].toDouble(), values[row], 1e-5 * std::abs(values[row]) + 1e-9) << labels[row].toStdString();
     }
-    EXPECT_EQ(lines[6], "") << "an empty line before the table";
+    EXPECT_EQ(lines[n], "") << "an empty line before the table";
     EXPECT_EQ(decayNumberRows(report).size(), std::size_t{kDecayNumberRowCount});
-    EXPECT_EQ(lines[7].split('\t'), branchTableHeader());
+    EXPECT_EQ(lines[n + 1].split('\t'), branchTableHeader());
     EXPECT_EQ(branchTableHeader().at(kBranchShapeSourceColumn), "シェイプの出典");
-    EXPECT_EQ(lines[8].split('\t').first(), "514");
-    EXPECT_EQ(lines[8].split('\t').at(2), "許容");
-    EXPECT_EQ(lines[9].split('\t').first(), "1176");
+    EXPECT_EQ(lines[n + 2].split('\t').first(), "514");
+    EXPECT_EQ(lines[n + 2].split('\t').at(2), "許容");
+    EXPECT_EQ(lines[n + 3].split('\t').first(), "1176");
     EXPECT_DOUBLE_EQ(s.conversionEnergyKeVPerDecay, 0.078 * 624.0);
 
     // β+: the continuum's particles are positrons, and the labels say so.
-    const DecayReport f18 = reportDecay("18-F", {{9, 8, 18}, {{0.6335, 96.73}}, {}}, nullptr);
+    const DecayReport f18 = testing::reportOfSheet("18-F", {{9, 8, 18}, {{0.6335, 96.73}}, {}});
     EXPECT_EQ(decayNumberRows(f18)[4].label, "陽電子・電子数 / 崩壊");
     EXPECT_EQ(decayNumberRows(f18)[1].label, "β+線エネルギー / 崩壊 (keV)");
 }

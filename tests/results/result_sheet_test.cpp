@@ -47,6 +47,43 @@ TEST(ResultSheet, Combo1TextIsTheWholeMeVAboveTheLargestEndPoint)
     }
 }
 
+// Far below 1 MeV the whole MeV above would leave most of the axis empty: the maximum is the first
+// of 1, 2, 3, 5 times a power of ten above the spectrum (its end points and its lines), so it spans
+// at least half the axis. Evaluated end points (ENSDF): 3-H 18.591, 241-Pu 20.8, 63-Ni 66.98,
+// 14-C 156.476, 147-Pm 224.6, 99-Tc 293.8 keV; 210-Pb 63.5 keV with lines up to 46.5 keV.
+TEST(ResultSheet, ShortSpectraGetAFinerAxis)
+{
+    struct Case {
+        double endpoint, line;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0.018591, 0.0, "0.02"}, {0.0208, 0.0, "0.03"},   {0.06698, 0.0, "0.1"},   {0.156476, 0.0, "0.2"},
+        {0.2246, 0.0, "0.3"},    {0.2938, 0.0, "0.3"},    {0.0635, 0.0465, "0.1"}, {0.3, 0.0, "0.5"},
+        {0.02, 0.0, "0.03"},     {0.0186, 0.04, "0.05"},  {0.49, 0.0, "0.5"},      {0.0012, 0.0, "0.002"},
+        // From half an MeV of spectrum up, the whole MeV above the largest end point, as before.
+        {0.5, 0.0, "1"},         {0.3, 0.7, "1"},         {0.514, 0.656, "1"},     {1.176, 0.624, "2"},
+        {0.3, 1.2, "1"},  // lines alone never raised it: the whole-MeV rule looks at the end points
+        {0.0, 0.0, "1"},         {-0.1, 0.0, "1"},        {0.0, 0.03, "0.05"},
+        {1e-15, 0.0, "0.000000000001"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(axisMaximumText(c.endpoint, c.line), QString::fromLatin1(c.expected)) << c.endpoint << " " << c.line;
+
+    ResultText t;
+    t.z = "1", t.zd = "2", t.a = "3";
+    t.beta = {{"0.01859", "100"}};
+    t.conversion = {};
+    const ResultRead tritium = readText(t.text());
+    ASSERT_TRUE(tritium.ok());
+    EXPECT_EQ(combo1Text(tritium), "0.02");
+    ProgramState state;
+    applyToState(tritium, state);
+    EXPECT_EQ(combo1Text(state, tritium.betaCount, tritium.conversionCount), "0.02");
+    t.conversion = {{"0.0465", "60"}};
+    EXPECT_EQ(combo1Text(readText(t.text())), "0.05") << "the line stays on the axis";
+}
+
 TEST(ResultSheet, DecayModeFollowsTheAtomicNumbers)
 {
     const struct {

@@ -173,7 +173,7 @@ TEST(BinnedSpectrum, InvariantsOverTheChart) {
     for (int z = 1; z <= kMaxDaughterZ - 1; ++z) {
         for (int mode = 0; mode < 2; ++mode) {
             const Transition t{z, mode == 0 ? z + 1 : z - 1, typicalMassNumber(z)};
-            if (checkTransition(t)) continue;
+            if (!isComputable(t)) continue;
             for (double e0 : endpoints) {
                 const BetaShape shape = shapes[round++ % 4];
                 const double ratio = 37.5;

@@ -327,8 +327,8 @@ TEST_F(SolverProgram, ADamagedMeasuredShapeTableIsRefusedWithItsLine) {
     writeFile(folder_ / "B2F.dat", kCaesium + "shapes\r\nauto\r\nmeasured\r\n");
     const Outcome missing = run("", program.string());
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err.rfind("sub_Kestrel: B2F.dat line 17: beta branch 2 (1.176 MeV) is to be measured, but there "
-                                "is no measured_shapes.txt",
+    EXPECT_EQ(missing.err.rfind("sub_Kestrel: B2F.dat line 17: β線 2 本目 (1.176 MeV) は実測シェイプファクターの指定ですが、"
+                                "プログラムと同じ場所にも ../share/kestrel にも measured_shapes.txt がありません",
                                 0),
               0u)
         << missing.err;

@@ -69,7 +69,7 @@ protected:
         ASSERT_TRUE(std::holds_alternative<NuclideTable>(table));
         const auto measured = parseMeasuredShapeTable(readBytes(KESTREL_MEASURED_SHAPES));
         ASSERT_TRUE(std::holds_alternative<MeasuredShapeTable>(measured));
-        auto resolved = resolveBranchShapes(sheet.scheme, sheet.shapeOverrides, &std::get<NuclideTable>(table),
+        auto resolved = resolveBranchShapes(sheet.scheme, sheet.extension.shapes, &std::get<NuclideTable>(table),
                                             &std::get<MeasuredShapeTable>(measured));
         ASSERT_TRUE(std::holds_alternative<std::vector<RecognisedBranch>>(resolved));
         shapes = std::get<std::vector<RecognisedBranch>>(std::move(resolved));

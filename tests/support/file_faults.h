@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <initializer_list>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,7 @@ inline void makeReadOnlyForEveryone(const std::filesystem::path& folder)
 
 // While it lives, the one writer meets a full disk after `room` bytes: what fits is written,
 // then write(2) fails with ENOSPC, as on a real one. `written` names the files it wrote into.
+// Writers on several threads share the one disk.
 class FullDisk {
 public:
     explicit FullDisk(std::size_t room)
@@ -95,10 +97,15 @@ public:
     FullDisk(const FullDisk&) = delete;
     FullDisk& operator=(const FullDisk&) = delete;
 
-    const std::vector<std::filesystem::path>& written() const { return state().written; }
+    std::vector<std::filesystem::path> written() const
+    {
+        const std::lock_guard held(state().lock);
+        return state().written;
+    }
 
 private:
     struct State {
+        std::mutex lock;
         std::size_t room = 0;
         std::vector<std::filesystem::path> written;
     };
@@ -109,6 +116,7 @@ private:
     }
     static ssize_t write(int fd, const void* data, std::size_t size)
     {
+        const std::lock_guard held(state().lock);
         std::error_code error;
         state().written.push_back(std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), error));
         if (state().room == 0) {

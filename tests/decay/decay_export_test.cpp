@@ -3,16 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <set>
 
-#include "results/report_export.h"
+#include "decay/decay_build.h"
+#include "decay/decay_export.h"
+#include "decay/decay_report.h"
+#include "support/sheet_decay.h"
 
 namespace kestrel {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::reportOfSheet;
 
-TEST(ReportExport, TotalsAreThePanelsAndEveryWriterTakesThem)
+TEST(DecayExport, TotalsAreThePanelsAndEveryWriterTakesThem)
 {
     struct Case {
         const char* name;
@@ -27,8 +34,9 @@ TEST(ReportExport, TotalsAreThePanelsAndEveryWriterTakesThem)
         {"18-F", {{9, 8, 18}, {{0.6335, 96.73}, {0.0, 3.0}, {0.2, 0.0}}, {{0.1, 0.0}}}},
     };
     for (const Case& c : cases) {
-        const DecayReport report = reportDecay(c.name, c.scheme, nullptr);
-        const ExportSpectrum s = exportSpectrumOf(report, "test data", {"K", "L"});
+        const DecayReport report =
+            reportOfSheet(c.name, c.scheme, {}, std::vector<std::string>(c.scheme.lines.size(), "K"));
+        const ExportSpectrum s = exportSpectrumOf(report.decay, "test data");
         EXPECT_EQ(exportSpectrumFault(s), std::nullopt) << c.name;
         const DecaySummary& sum = report.summary;
         EXPECT_NEAR(s.totals.betaPerDecay, sum.betaParticlesPerDecay, 1e-9) << c.name;
@@ -43,8 +51,8 @@ TEST(ReportExport, TotalsAreThePanelsAndEveryWriterTakesThem)
         for (const ExportLine& l : s.lines) EXPECT_GT(l.perDecay, 0.0) << c.name;
     }
     // Shapes as the report resolves them: the shapes section's, else (no data here) the default.
-    const auto sheet = reportSheetDecay("137-Cs", cases[0].scheme, {BetaShape::Unique1, {}}, nullptr, nullptr);
-    const ExportSpectrum cs = exportSpectrumOf(std::get<DecayReport>(sheet), "test data", {"K", "L"});
+    const DecayReport sheet = reportOfSheet("137-Cs", cases[0].scheme, {BetaShape::Unique1, {}}, {"K", "L"});
+    const ExportSpectrum cs = exportSpectrumOf(sheet.decay, "test data");
     ASSERT_EQ(cs.branches.size(), 2u);
     EXPECT_EQ(cs.branches[0].endpointKeV, 514.03);
     EXPECT_EQ(cs.branches[0].perDecay, 0.947);
@@ -60,10 +68,10 @@ TEST(ReportExport, TotalsAreThePanelsAndEveryWriterTakesThem)
 }
 
 // Conversion lines alone still have a grid, one empty bin up to the highest line.
-TEST(ReportExport, LinesAloneHaveOneEmptyBin)
+TEST(DecayExport, LinesAloneHaveOneEmptyBin)
 {
     const DecayScheme scheme{{55, 56, 137}, {}, {{0.62422, 7.787}, {0.03, 1.0}}};
-    const ExportSpectrum s = exportSpectrumOf(reportDecay("lines", scheme, nullptr), "test data");
+    const ExportSpectrum s = exportSpectrumOf(reportOfSheet("lines", scheme).decay, "test data");
     EXPECT_EQ(s.edgesKeV, (std::vector<double>{0.0, 624.22}));
     EXPECT_EQ(s.binPerDecay, std::vector<double>{0.0});
     EXPECT_EQ(exportSpectrumFault(s), std::nullopt);
@@ -71,16 +79,39 @@ TEST(ReportExport, LinesAloneHaveOneEmptyBin)
 
 // A spectrum no file can hold (a negative ratio a sheet may carry) is refused with the check's
 // reason, and nothing is written.
-TEST(ReportExport, RefusedSpectrumWritesNothing)
+TEST(DecayExport, RefusedSpectrumWritesNothing)
 {
     const fs::path file = fs::path(::testing::TempDir()) / "refused.csv";
     fs::remove(file);
     const DecayScheme scheme{{55, 56, 137}, {{1.176, -5.3}}, {}};
     const SpectrumFileResult r =
-        writeSpectrumFile(file, exportSpectrumOf(reportDecay("neg", scheme, nullptr), "test data"), ExportFormat::Csv);
+        writeSpectrumFile(file, exportSpectrumOf(reportOfSheet("neg", scheme).decay, "test data"),
+                          *exportFormatNamed("csv"));
     EXPECT_FALSE(r.ok());
-    EXPECT_NE(r.refusal, "");
+    EXPECT_FALSE(r.refusal.empty());
     EXPECT_FALSE(fs::exists(file));
+}
+
+// An export killed while it wrote (a particle list of minutes) leaves its temporary beside the
+// target; the next export into that folder clears it once it is stale, and no younger one.
+TEST(DecayExport, AnExportClearsTheStaleTemporariesOfItsFolder)
+{
+    const fs::path folder = fs::path(::testing::TempDir()) / "report-export-stale";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name : {".kestrel-0123abcd.tmp.mcpl", ".kestrel-4567cdef.tmp", ".kestrel-89abcdef.tmp"})
+        std::ofstream(folder / name) << "left behind";
+    fs::last_write_time(folder / ".kestrel-0123abcd.tmp.mcpl", old);
+    fs::last_write_time(folder / ".kestrel-4567cdef.tmp", old);
+    const DecayScheme scheme{{55, 56, 137}, {{0.51403, 94.7}}, {}};
+    const SpectrumFileResult r = writeSpectrumFile(
+        folder / "cs.json", exportSpectrumOf(reportOfSheet("137-Cs", scheme).decay, "test data"), *exportFormatNamed("json"));
+    ASSERT_TRUE(r.ok());
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder)) left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{".kestrel-89abcdef.tmp", "cs.json"})) << "a young one may be a writer's at work";
+    fs::remove_all(folder);
 }
 
 }  // namespace

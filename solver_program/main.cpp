@@ -10,15 +10,16 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <optional>
 #include <utility>
 
-#include "files/atomic_file.h"
 #include "data/branch_shapes.h"
-#include "solver/decay_summary.h"
-#include "solver/beta_emission.h"
+#include "decay/decay_build.h"
+#include "decay/decay_report.h"
+#include "files/atomic_file.h"
 #include "formats/input_sheet.h"
 #include "formats/result_file.h"
-#include "solver/transition.h"
+#include "solver/beta_emission.h"
 
 namespace {
 
@@ -34,10 +35,11 @@ enum ExitStatus : int {
     kBadArguments = 3,
     kInternalFailure = 4,
     kBadNuclideData = 5,  // nuclides.txt damaged, unreadable or not a regular file
+    kNoNumbers = 6,  // --report: the result is written, but the decay gives no numbers to report
 };
 
 // The help, with the contract's values filled in where it names them.
-constexpr std::string_view kHelp = R"(Usage: sub_Kestrel [--report | --help]
+constexpr std::string_view kHelp = R"(Usage: sub_Kestrel [--report] [--shapes measured|evaluation] [--exchange on|off] | --help
 
 Reads "{input}" from the current folder and writes the electron spectrum to the file
 named on its first line, in the same folder.
@@ -63,14 +65,30 @@ the parent (same Z and A; {data} beside the program) takes its type; one that ma
 only a branch of the beta daughter (same A, the daughter's Z: a source in equilibrium) is
 computed as the daughter's, with its charge. A branch of that nucleus within the same
 tolerance of a row of {measured} (beside the program) takes the row's measured
-shape factor, before its evaluated type. Anything else is allowed. An optional section
-after the conversion lines sets the shape (not the nucleus): a line "shapes", then one
-line per beta branch: auto, allowed, measured, 1U, 2U, 3U or 4U (exact words). Nothing
-else may follow the conversion lines. A damaged {data} or {measured}
+shape factor, before its evaluated type. Anything else is allowed.
+
+After the conversion lines, optional sections, each at most once and in this order (the
+result file repeats them after its points):
+  shapes            one line per beta branch of the sheet: auto, allowed, measured, 1U .. 4U
+                    (exact words); sets the shape, not the nucleus
+  branches <n>      n further beta branches: <end point MeV> <ratio %> <shape word>
+  lines <n>         n further lines: <kind> <source> <label> <energy MeV> <ratio %>,
+                    kind ce, auger, xray or gamma (photons are not in the electron spectrum),
+                    source and label "-" where there is none
+  line-labels       one line "<source> <label>" per conversion line of the sheet
+  data-set <name> <beta-|beta+|alpha> <covered %>
+                    the library data set the rows come from
+Nothing else may follow the conversion lines. A damaged {data} or {measured}
 is refused with its line. Without {data} (neither beside the program nor in
 ../share/kestrel) no type is recognised; without {measured}, no measured factor.
 
-  --report   also print per branch "branch <i> endpoint_keV <E0> intensity_pct <I>
+  --shapes measured|evaluation
+             where a branch's shape comes from when nothing sets it: the measured shape
+             factors before the evaluated type (the default), or the evaluated type alone;
+             chooses over the file's shape-policy section
+  --exchange on|off
+             the atomic exchange effect (on by default); chooses over the file's section
+  --report   also print per branch (the sheet's, then the further ones) "branch <i> endpoint_keV <E0> intensity_pct <I>
              mean_keV <mean> shape <allowed|1U|2U|3U|4U|measured> from <table|file|default>"
              (a measured one adds its nuclide and reference in brackets), then
              "electrons_per_decay <total>"; when the shapes were looked for without
@@ -81,7 +99,9 @@ Exit status: 0 done; 1 {input} missing, unreadable or invalid, or a "measured" b
 without its row in {measured} (nothing written); 2 the result could not be
 written (no partial file left; a result file without any write permission is kept, not
 replaced); 3 unknown argument; 5 {data} or {measured} damaged, unreadable
-or not a regular file (nothing written).
+or not a regular file (nothing written); 6 with --report: the result is written, but the
+decay gives no numbers to report (a negative ratio, an end point below 1 eV), said on
+standard error. A spectrum that is not finite (a factor that overflows) is status 1.
 )";
 
 // The last lines of --report when the shapes were looked for without a data file.
@@ -134,7 +154,13 @@ std::string programFolder(const char* argv0) {
     return std::filesystem::path(argv0 ? argv0 : "").parent_path().string();
 }
 
-int run(bool report, const std::string& folder) {
+// What the command line chose of the physics, over what the file says.
+struct Choices {
+    std::optional<ShapePolicy> shapes;
+    std::optional<bool> exchange;
+};
+
+int run(bool report, const Choices& choices, const std::string& folder) {
     // The one place the leftovers of a killed writer (this solver or the program) are cleared.
     removeStaleTemporaries(".");
     // Opening a pipe would wait for a writer that never comes.
@@ -158,31 +184,36 @@ int run(bool report, const std::string& folder) {
 
     const ParsedInput parsed = parseInputSheet(bytes);
     if (const auto* error = std::get_if<InputError>(&parsed))
-        return fail(kBadInput, kInputName + " line " + std::to_string(error->line) + ": " + error->reason);
-    const InputSheet& sheet = std::get<InputSheet>(parsed);
+        return fail(kBadInput, kInputName + " line " + std::to_string(error->line) + ": " + error->reason.japanese());
+    InputSheet sheet = std::get<InputSheet>(parsed);
+    if (choices.shapes) sheet.extension.shapePolicy = choices.shapes;
+    if (choices.exchange) sheet.extension.exchange = choices.exchange;
 
     // The nuclide data tells every branch's nucleus, whatever sets its shape; the measured shapes
     // are looked for only where a branch's shape is to be recognised or asked to be measured.
-    const auto& words = sheet.shapeOverrides;
-    const bool recognises =
-        words.empty() || std::any_of(words.begin(), words.end(), [](const auto& shape) { return !shape.has_value(); });
+    std::vector<std::optional<BetaShape>> words = sheet.extension.shapes;
+    words.resize(sheet.scheme.branches.size());
+    for (const ExtraBranch& b : sheet.extension.branches) words.push_back(b.shape);
+    const bool recognises = words.empty() || std::any_of(words.begin(), words.end(), [](const auto& shape) { return !shape.has_value(); });
     const bool wantsMeasured = recognises || std::find(words.begin(), words.end(), BetaShape::Measured) != words.end();
-    const SheetNuclideData data = nuclideDataFor(folder, sheet.scheme.transition, wantsMeasured);
+    const SheetNuclideData data = nuclideDataFor(folder, nuclidesToRecognise(sheet), wantsMeasured);
     if (data.fault) return fail(kBadNuclideData, *data.fault);
-    const auto resolved = resolveBranchShapes(sheet.scheme, words, data.table ? &*data.table : nullptr,
-                                              data.measured ? &*data.measured : nullptr);
-    if (const auto* unmet = std::get_if<UnmetShapeRequest>(&resolved))
-        return fail(
-            kBadInput,
-            kInputName + " line " + std::to_string(sheet.shapesLine + 1 + unmet->branch) + ": " + unmet->reason);
-    const std::vector<RecognisedBranch>& shapes = std::get<std::vector<RecognisedBranch>>(resolved);
-    const DecayScheme scheme = schemeWithShapes(sheet.scheme, shapes);
+    auto built = decayOfInput(sheet, data.table ? &*data.table : nullptr, data.measured ? &*data.measured : nullptr);
+    if (const auto* refused = std::get_if<ShapeRefusal>(&built))
+        return fail(kBadInput, kInputName + " line " + std::to_string(refused->line) + ": " + refused->reason.japanese());
+    const DecayModel& decay = std::get<DecayModel>(built);
+    const DecayScheme scheme = electronScheme(decay);
     const SpectrumPoints points = computeSpectrum(scheme);
+    // A result file holds numbers only; a factor that overflows must not leave "inf" in it.
+    if (!std::all_of(points.begin(), points.end(), [](double p) { return std::isfinite(p); }))
+        return fail(kBadInput, nonFiniteResultText().japanese());
     const WriteResult written = writeFileAtomically(sheet.resultFileName, formatResult(sheet, points));
     if (!written.ok()) return fail(kCannotWrite, sheet.resultFileName + ": " + writeFailureText(written));
 
     if (report) {
-        const DecaySummary summary = summariseDecay(scheme);
+        const DecayReport numbers = reportOf(decay);
+        if (const auto fault = decayNumbersFault(numbers)) return fail(kNoNumbers, fault->japanese());
+        const DecaySummary& summary = numbers.summary;
         for (std::size_t i = 0; i < scheme.branches.size(); ++i) {
             const BetaBranch& b = scheme.branches[i];
             // Printed on the micro-keV grid the MeV value was written on (18.6, not 18.599999999999998).
@@ -190,7 +221,7 @@ int run(bool report, const std::string& folder) {
                 std::abs(b.endpointMeV) < 1e3 ? std::round(b.endpointMeV * 1e9) / 1e6 : b.endpointMeV * 1000.0;
             std::cout << "branch " << i + 1 << " endpoint_keV " << formatNumber(shownKeV) << " intensity_pct "
                       << formatNumber(b.ratioPercent) << " mean_keV " << formatNumber(summary.branches[i].meanKeV)
-                      << " shape " << shapeReportText(shapes[i]) << '\n';
+                      << " shape " << shapeReportText(decay.branches[i].shape) << '\n';
         }
         std::cout << "electrons_per_decay " << formatNumber(summary.particlesPerDecay) << '\n';
         if (recognises && !data.measured) std::cout << kNoMeasuredShapesReport << '\n';
@@ -203,6 +234,7 @@ int run(bool report, const std::string& folder) {
 
 int main(int argc, char** argv) {
     bool report = false;
+    Choices choices;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--help" || argument == "-h") {
@@ -213,10 +245,22 @@ int main(int argc, char** argv) {
             report = true;
             continue;
         }
+        if ((argument == "--shapes" || argument == "--exchange") && i + 1 < argc) {
+            const std::string_view value = argv[++i];
+            if (argument == "--shapes" && (value == "measured" || value == "evaluation")) {
+                choices.shapes = value == "evaluation" ? ShapePolicy::Evaluation : ShapePolicy::Measured;
+                continue;
+            }
+            if (argument == "--exchange" && (value == "on" || value == "off")) {
+                choices.exchange = value == "on";
+                continue;
+            }
+            return fail(kBadArguments, std::string(argument) + " does not take '" + std::string(value) + "' (see --help)");
+        }
         return fail(kBadArguments, "unknown argument '" + std::string(argument) + "' (see --help)");
     }
     try {
-        return run(report, programFolder(argc > 0 ? argv[0] : nullptr));
+        return run(report, choices, programFolder(argc > 0 ? argv[0] : nullptr));
     } catch (const std::exception& e) {
         return fail(kInternalFailure, std::string("internal failure: ") + e.what());
     }
