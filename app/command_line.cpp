@@ -352,7 +352,9 @@ private:
         const std::vector<std::size_t> found = searchNuclides(table, r_.subject.toStdString());
         if (found.empty())
             return failure(Words::tr("「%1」に一致する核種はライブラリにありません。").arg(r_.subject));
-        for (std::size_t i : found) out_ << matchTexts(table.nuclides[i]).join('\t') << '\n';
+        // A header line names the columns: the mean is the evaluation's, not a computed one.
+        out_ << matchHeader().join('\t') << '\n';
+        for (std::size_t i : found) out_ << matchTexts(table, table.nuclides[i]).join('\t') << '\n';
         return std::nullopt;
     }
 
@@ -493,7 +495,8 @@ private:
 
     void printSummary(const DecayReport& report)
     {
-        for (const NumberRow& row : decayNumberRows(report)) out_ << row.label << '\t' << row.value << '\n';
+        // A third column, the 1σ, after the two that scripts read.
+        for (const NumberRow& row : decayNumberRows(report)) out_ << numberRowText(row) << '\n';
         out_.flush();
     }
 

@@ -82,22 +82,31 @@ std::optional<Language> languageFromArguments(int argc, char** argv)
     return chosen;
 }
 
+QString savedSetting(const QString& key)
+{
+    if (settingsFileProblem()) return {};
+    const QSettings settings(settingsFilePath(), QSettings::IniFormat);
+    return settings.value(key).toString();
+}
+
+std::optional<QString> saveSetting(const QString& key, const QString& value)
+{
+    if (auto problem = settingsFileProblem()) return problem;
+    QSettings settings(settingsFilePath(), QSettings::IniFormat);
+    settings.setValue(key, value);
+    settings.sync();
+    if (settings.status() == QSettings::NoError) return std::nullopt;
+    return LanguageWords::tr("設定ファイル %1 に書き込めませんでした。").arg(QDir::toNativeSeparators(settingsFilePath()));
+}
+
 Language savedLanguage()
 {
-    if (settingsFileProblem()) return Language::Japanese;
-    const QSettings settings(settingsFilePath(), QSettings::IniFormat);
-    const QString code = settings.value(QLatin1String(kLanguageKey)).toString();
-    return languageNamed(code.toStdString()).value_or(Language::Japanese);
+    return languageNamed(savedSetting(QLatin1String(kLanguageKey)).toStdString()).value_or(Language::Japanese);
 }
 
 std::optional<QString> saveLanguage(Language language)
 {
-    if (auto problem = settingsFileProblem()) return problem;
-    QSettings settings(settingsFilePath(), QSettings::IniFormat);
-    settings.setValue(QLatin1String(kLanguageKey), QString::fromLatin1(languageInfo(language).code));
-    settings.sync();
-    if (settings.status() == QSettings::NoError) return std::nullopt;
-    return LanguageWords::tr("設定ファイル %1 に書き込めませんでした。").arg(QDir::toNativeSeparators(settingsFilePath()));
+    return saveSetting(QLatin1String(kLanguageKey), QString::fromLatin1(languageInfo(language).code));
 }
 
 void installTranslations(QCoreApplication& app, Language language)

@@ -39,6 +39,11 @@ QString settingsFilePath();
 // user: the defaults then hold for this run. Checked before anything reads the file.
 std::optional<QString> settingsFileProblem();
 
+// One setting's text ("" when the file has none, or cannot be used), and remembering one; why it
+// could not be remembered, for the user.
+QString savedSetting(const QString& key);
+std::optional<QString> saveSetting(const QString& key, const QString& value);
+
 // The choice for the next start; Japanese when none was made (or the settings hold nonsense, or
 // cannot be read).
 Language savedLanguage();

@@ -30,6 +30,7 @@ MainWindow::MainWindow(ProgramState& s, Services svc, QWidget* parent) : QMainWi
     setCentralWidget(client);
     buildLayout();
     buildMenus();
+    buildCalculationMenu();
     buildLanguageMenu();
     buildStatusBar();
     // The bars add to the window; every place in the client area stays as it was.
@@ -148,6 +149,7 @@ void MainWindow::clearGraph()
     statusLabel->clear();
     showReport(std::nullopt);
     shownFine = {};
+    shownBand = {};
     state.graphTitle.clear();
     state.spectrum.fill(0.0);
     for (QPushButton* b : {redrawButton, saveImageButton}) b->setEnabled(false);

@@ -18,6 +18,7 @@
 #include "library/nuclide_library.h"
 #include "plot/plot_area.h"
 #include "plot/fine_curve.h"
+#include "decay/decay_uncertainty.h"
 #include "plot/plot_routines.h"
 #include "common/program_state.h"
 #include "common/seams.h"
@@ -106,6 +107,10 @@ private slots:
     void exportGraph();
     void exportSpectrumFile();
     void showAbout();
+    void toggleSigmaBand();
+    void chooseMeasuredShapes();
+    void chooseEvaluationShapes();
+    void toggleExchange();
 
 private:
     void buildLayout();
@@ -122,6 +127,7 @@ private:
     void deleteSolverInput();
     PlotStatus drawWithScale();
     FineSpectrumGetter fineSpectrum();
+    SigmaBandGetter sigmaBand();
     Sheet readSheet() const { return editor->readSheet(); }
     enum class ResultUse { Display, Load };
     // Reads a saved result into the state and draws it; Load also puts it into the sheet. Warns
@@ -165,6 +171,7 @@ private:
     QString shownReportProblem;  // why a spectrum shown has no numbers
     QString shownResultFile;  // the result file the spectrum shown was read from
     FineSpectrumSource shownFine;  // its decay, for a curve finer than its points (plot/fine_curve.h)
+    PointBandSource shownBand;  // its points' 1σ, for the band (decay/decay_uncertainty.h)
     std::string spectrumExportFormat = "csv";  // the name of the last format chosen, shown first next time
     qsizetype graphExportType = 0;  // the graph export's type last chosen (PNG, larger PNGs, SVG)
     QPointer<LibraryWindow> libraryWindow;
@@ -179,6 +186,12 @@ private:
     // to compute it (on when filled).
     QCheckBox* libraryPartBox = nullptr;
     void showLibraryPart();
+    // The physics the next compute asks for (the calculation menu, remembered in the settings),
+    // named beside the status line when it is not the default.
+    PhysicsChoices physics;
+    QLabel* physicsLabel = nullptr;
+    void buildCalculationMenu();
+    void choosePhysics(PhysicsChoices chosen);
 };
 
 }  // namespace kestrel

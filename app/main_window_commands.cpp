@@ -36,8 +36,15 @@ void MainWindow::onComputeClicked()
     const Sheet sheet = readSheet();
     // The library's part goes along unless its box says not to; the sheet alone is then computed as typed.
     const bool withPart = libraryPart && (libraryPartBox->isHidden() || libraryPartBox->isChecked());
-    const std::optional<SheetExtension> extension =
+    std::optional<SheetExtension> extension =
         withPart ? std::optional(libraryExtension(*libraryPart, sheet)) : std::nullopt;
+    // The calculation menu's choices, only where they are not the default: a typed sheet computed
+    // with the defaults writes its file as it always has.
+    if (!physics.isDefault()) {
+        if (!extension) extension.emplace();
+        if (physics.shapes != ShapePolicy::Measured) extension->shapePolicy = physics.shapes;
+        if (!physics.exchange) extension->exchange = false;
+    }
     if (runCompute(sheet, extension ? &*extension : nullptr, state, services.workingFolder, services.programFolder,
                    services.messages, services.pump, services.launcher) != ComputeOutcome::Started)
         return;
@@ -73,12 +80,17 @@ std::string MainWindow::comboText() const { return axisMaximumCombo->currentText
 
 PlotStatus MainWindow::drawWithScale()
 {
-    return plot->drawSpectrum(state, services.pump, [this] { return comboText(); }, fineSpectrum());
+    return plot->drawSpectrum(state, services.pump, [this] { return comboText(); }, fineSpectrum(), sigmaBand());
 }
 
 FineSpectrumGetter MainWindow::fineSpectrum()
 {
     return [this] { return shownFine.get(); };
+}
+
+SigmaBandGetter MainWindow::sigmaBand()
+{
+    return [this] { return shownBand.get(); };
 }
 
 bool MainWindow::showResult(const QString& bareName, ResultUse use)
@@ -87,6 +99,7 @@ bool MainWindow::showResult(const QString& bareName, ResultUse use)
     applyToState(read, state);
     // Whatever the drawing meets from now on is this read's spectrum: never a fine curve of another.
     shownFine = {};
+    shownBand = {};
     std::optional<LocalText> reason;
     if (!read.ok()) reason = readFailureReason(read.failure);
     const QString name = nuclideNameFromFileName(bareName);
@@ -97,8 +110,10 @@ bool MainWindow::showResult(const QString& bareName, ResultUse use)
         state.graphTitle = name.toStdString();
         reported = reportResult(name.toStdString(), read, services.programFolder.toStdString());
         // The decay behind the points, for a curve finer than they are over a short axis.
-        if (const auto* report = std::get_if<DecayReport>(&reported))
+        if (const auto* report = std::get_if<DecayReport>(&reported)) {
             shownFine = FineSpectrumSource(electronScheme(report->decay), read.spectrumValues);
+            shownBand = PointBandSource(report->decay, read.spectrumValues);
+        }
         services.pump.processPendingEvents();
         switch (drawWithScale()) {
         case PlotStatus::Ok: break;
@@ -174,7 +189,8 @@ void MainWindow::onLoadClicked()
 
 void MainWindow::onRedrawClicked()
 {
-    if (plot->redraw(state, services.messages, [this] { return comboText(); }, fineSpectrum())) resetButton->setFocus();
+    if (plot->redraw(state, services.messages, [this] { return comboText(); }, fineSpectrum(), sigmaBand()))
+        resetButton->setFocus();
 }
 
 void MainWindow::onNotesClicked()

@@ -1,6 +1,8 @@
 // The main window's menu bar and status line, and the commands that live only there: the nuclide
 // library, copying and exporting the graph, the about box.
 #include <QAction>
+#include <QActionGroup>
+#include <QMenu>
 #include <algorithm>
 #include <QClipboard>
 #include <QDir>
@@ -18,6 +20,7 @@
 #include <algorithm>
 
 #include "app/main_window.h"
+#include "app/language.h"
 #include "results/decay_numbers.h"
 #include "results/export_target.h"
 #include "results/export_texts.h"
@@ -101,6 +104,7 @@ void MainWindow::buildMenus()
         {QT_TR_NOOP("編集(&E)"), "actionCopyNumbers", QT_TR_NOOP("数値をコピー(&N)"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
          &MainWindow::saveImageButton, &MainWindow::copyNumbers},
         {QT_TR_NOOP("表示(&V)"), "actionResults", QT_TR_NOOP("計算結果の数値(&R)…"), {}, nullptr, &MainWindow::openResults},
+        {QT_TR_NOOP("表示(&V)"), "actionSigmaBand", QT_TR_NOOP("1σ の帯(&U)"), {}, nullptr, &MainWindow::toggleSigmaBand},
         {QT_TR_NOOP("ヘルプ(&H)"), "actionNotes", QT_TR_NOOP("データ入力に関する注意事項(&N)"), {}, &MainWindow::notesButton, nullptr},
         {QT_TR_NOOP("ヘルプ(&H)"), "actionAbout", QT_TR_NOOP("Kestrel について(&A)"), {}, nullptr, &MainWindow::showAbout},
     };
@@ -127,6 +131,65 @@ void MainWindow::buildMenus()
         }
         if (item.button) new EnabledMirror(this->*item.button, a);
     }
+    // The band is on unless the user turns it off, for as long as the program runs.
+    actions["actionSigmaBand"]->setCheckable(true);
+    actions["actionSigmaBand"]->setChecked(plot->view().sigmaBand);
+}
+
+void MainWindow::toggleSigmaBand()
+{
+    plot->setSigmaBand(actions["actionSigmaBand"]->isChecked());
+    // The graph shown changes at once, drawn again as the redraw draws it.
+    if (plot->view().graphShown && redrawButton->isEnabled())
+        plot->redraw(state, services.messages, [this] { return comboText(); }, fineSpectrum(), sigmaBand());
+}
+
+namespace {
+constexpr char kShapesKey[] = "calculation/shapes";
+constexpr char kExchangeKey[] = "calculation/exchange";
+}  // namespace
+
+// The calculation menu: where shapes come from and the atomic exchange effect, the defaults first.
+void MainWindow::buildCalculationMenu()
+{
+    physics.shapes = savedSetting(QLatin1String(kShapesKey)) == QLatin1String("evaluation") ? ShapePolicy::Evaluation
+                                                                                            : ShapePolicy::Measured;
+    physics.exchange = savedSetting(QLatin1String(kExchangeKey)) != QLatin1String("off");
+    auto* menu = new QMenu(tr("計算(&C)"), menuBar());
+    menu->setObjectName("CalculationMenu");
+    // Before the language and help menus.
+    menuBar()->insertMenu(menuBar()->actions().at(menuBar()->actions().size() - 1), menu);
+    auto* shapes = new QActionGroup(menu);
+    const auto add = [&](const char* name, const QString& text, void (MainWindow::*command)()) {
+        QAction* a = menu->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        a->setCheckable(true);
+        actions[QLatin1String(name)] = a;
+        connect(a, &QAction::triggered, this, command);
+        return a;
+    };
+    shapes->addAction(add("actionShapesMeasured", tr("シェイプ: 実測があれば実測 (既定)(&M)"), &MainWindow::chooseMeasuredShapes))
+        ->setChecked(physics.shapes == ShapePolicy::Measured);
+    shapes->addAction(add("actionShapesEvaluation", tr("シェイプ: 評価済みデータと同じ(&E)"), &MainWindow::chooseEvaluationShapes))
+        ->setChecked(physics.shapes == ShapePolicy::Evaluation);
+    menu->addSeparator();
+    add("actionExchange", tr("原子の交換効果を入れる (既定)(&X)"), &MainWindow::toggleExchange)->setChecked(physics.exchange);
+}
+
+void MainWindow::chooseMeasuredShapes() { choosePhysics({ShapePolicy::Measured, physics.exchange}); }
+void MainWindow::chooseEvaluationShapes() { choosePhysics({ShapePolicy::Evaluation, physics.exchange}); }
+void MainWindow::toggleExchange() { choosePhysics({physics.shapes, actions["actionExchange"]->isChecked()}); }
+
+void MainWindow::choosePhysics(PhysicsChoices chosen)
+{
+    physics = chosen;
+    const auto shown = physicsChoicesText(physics);
+    physicsLabel->setText(shown ? translated(*shown) : QString());
+    // The next compute takes the choice; a failed save says so, the choice still holds for this run.
+    const QString shapesWord = QLatin1String(shapePolicyCode(physics.shapes));
+    auto failed = saveSetting(QLatin1String(kShapesKey), shapesWord);
+    if (!failed) failed = saveSetting(QLatin1String(kExchangeKey), physics.exchange ? QStringLiteral("on") : QStringLiteral("off"));
+    if (failed) services.messages.show(*failed, MessageStyle::Warning);
 }
 
 void MainWindow::buildStatusBar()
@@ -140,6 +203,13 @@ void MainWindow::buildStatusBar()
     // A click on the summary opens the numbers behind it.
     statusLabel->setToolTip(tr(" クリックすると計算結果の数値を表示します "));
     statusLabel->installEventFilter(this);
+    // The physics the next compute asks for, where it is not the default.
+    physicsLabel = new QLabel(statusBar());
+    physicsLabel->setObjectName("PhysicsStatus");
+    physicsLabel->setFont(meiryo(9));
+    statusBar()->addPermanentWidget(physicsLabel);
+    const auto shown = physicsChoicesText(physics);
+    physicsLabel->setText(shown ? translated(*shown) : QString());
 }
 
 QAction* MainWindow::action(const QString& name) const

@@ -31,26 +31,4 @@ QString translated(const LocalText& text)
     return withValues(QCoreApplication::translate(text.context, text.source), values);
 }
 
-PatternTranslator::PatternTranslator(const char* context, std::span<const char* const> patterns) : context_(context)
-{
-    for (const char* source : patterns) {
-        QString expression = QRegularExpression::escape(QString::fromUtf8(source));
-        // escape() puts a backslash before every sign, % included, and none before a digit.
-        expression.replace(QRegularExpression(QStringLiteral(R"(\\%[1-9])")), QStringLiteral("(.+)"));
-        patterns_.push_back({source, QRegularExpression(QStringLiteral("^") + expression + QStringLiteral("$"))});
-    }
-}
-
-QString PatternTranslator::operator()(const QString& text) const
-{
-    for (const Pattern& pattern : patterns_) {
-        const QRegularExpressionMatch found = pattern.match.match(text);
-        if (!found.hasMatch()) continue;
-        QStringList values;
-        for (int i = 1; i <= found.lastCapturedIndex(); ++i) values << (*this)(found.captured(i));
-        return withValues(QCoreApplication::translate(context_, pattern.source), values);
-    }
-    return text;
-}
-
 }  // namespace kestrel

@@ -31,6 +31,8 @@ RecognisedBranch fromMatch(const Match& m, bool fromDaughter) {
     r.nucleus = {m.nuclide->z, m.nuclide->daughterZ, m.nuclide->a};
     r.fromDaughter = fromDaughter;
     r.nuclideName = m.nuclide->name;
+    r.evaluatedType = m.branch->type;
+    r.evaluatedMeanKeV = m.branch->meanKeV;
     if (m.branch->type != "-") {
         r.shape = m.branch->shape;
         r.source = ShapeSource::Table;
@@ -60,7 +62,12 @@ RecognisedBranch recogniseBranch(const NuclideTable& table, const Transition& sh
 
 RecognisedBranch recogniseComputableBranch(const NuclideTable& table, const Transition& sheet, double endpointKeV) {
     RecognisedBranch r = recogniseBranch(table, sheet, endpointKeV);
-    if (!isComputable(r.nucleus)) return RecognisedBranch{BetaShape::Allowed, ShapeSource::Default, sheet, false, ""};
+    if (!isComputable(r.nucleus)) {
+        RecognisedBranch uncomputable{BetaShape::Allowed, ShapeSource::Default, sheet, false, ""};
+        uncomputable.evaluatedType = r.evaluatedType;
+        uncomputable.evaluatedMeanKeV = r.evaluatedMeanKeV;
+        return uncomputable;
+    }
     return r;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,6 +20,10 @@ struct RecognisedBranch {
     bool fromDaughter = false;
     std::string nuclideName;  // which evaluated data set matched, "" if none
     std::optional<MeasuredShapeRow> measured{};  // the measured table's row of a Measured shape
+    // The matched evaluated branch: its transition type as the evaluation gives it ("1U", "2NU",
+    // "A", "-" where not evaluated; empty without a match) and its mean energy (keV; NaN: none).
+    std::string evaluatedType{};
+    double evaluatedMeanKeV = std::numeric_limits<double>::quiet_NaN();
 };
 
 // The one tolerance of the recognition: a sheet's end point E0 matches an evaluated or measured

@@ -80,6 +80,41 @@ double* coefficientSlot(MeasuredShapeFactor& f, std::string_view key) {
     return &f.power[static_cast<std::size_t>(power - MeasuredShapeFactor::kLowestPower)];
 }
 
+// A coefficient as published: a plain number, or a plain decimal with its 1σ in the last digits in
+// parentheses ("-0.4363(37)": -0.4363 and 0.0037). Null when it reads, otherwise why not.
+const char* coefficientValue(std::string_view text, double& value, double& sigma) {
+    sigma = 0.0;
+    const std::size_t open = text.find('(');
+    if (open == std::string_view::npos) {
+        if (!toNumber(text, value)) return "a coefficient's value is not a finite number";
+        return nullptr;
+    }
+    const std::string_view number = text.substr(0, open);
+    const std::string_view digits = text.substr(open + 1, text.size() - open - 1);
+    if (digits.size() < 2 || digits.back() != ')') return "a coefficient's uncertainty is not digits in parentheses at its end";
+    const std::string_view inside = digits.substr(0, digits.size() - 1);
+    if (inside.find_first_not_of("0123456789") != std::string_view::npos)
+        return "a coefficient's uncertainty is not digits in parentheses at its end";
+    if (number.find_first_of("eE") != std::string_view::npos || !toNumber(number, value))
+        return "a coefficient with an uncertainty needs a plain decimal value";
+    double last = 0.0;
+    if (!toNumber(inside, last) || !(last > 0.0)) return "a coefficient's uncertainty is not above 0";
+    const std::size_t point = number.find('.');
+    const std::size_t decimals = point == std::string_view::npos ? 0 : number.size() - point - 1;
+    sigma = last * std::pow(10.0, -static_cast<double>(decimals));
+    return nullptr;
+}
+
+// Every coefficient of a factor, in a fixed order, so that its uncertainty is found in the same place.
+std::array<double*, 9> coefficientsOf(MeasuredShapeFactor& f) {
+    std::array<double*, 9> all{};
+    for (std::size_t i = 0; i < f.power.size(); ++i) all[i] = &f.power[i];
+    all[6] = &f.neutrinoSquared;
+    all[7] = &f.momentumSquared;
+    all[8] = &f.lambda2MomentumSquared;
+    return all;
+}
+
 // A polynomial's factor at kinetic energy T (keV), the electron's variables as the physics has them.
 double polynomialAt(const MeasuredShapeFactor& f, double kineticKeV) {
     const double w = 1.0 + kineticKeV / constants::kElectronMassKeV;
@@ -166,6 +201,8 @@ private:
         if (known == std::end(kForms)) return "form is none of POLY_E, POLY_W, PQ";
         MeasuredShapeFactor& f = r.factor;
         f.form = known->form;
+        MeasuredShapeFactor sigma{f.form};
+        bool anySigma = false;
         std::vector<std::string_view> seen;
         for (std::string_view token : words(coefficients)) {
             const std::size_t equals = token.find('=');
@@ -175,17 +212,39 @@ private:
             if (!slot) return "a coefficient's key does not belong to the form";
             if (std::find(seen.begin(), seen.end(), key) != seen.end()) return "a coefficient's key is given twice";
             seen.push_back(key);
-            if (!toNumber(token.substr(equals + 1), *slot)) return "a coefficient's value is not a finite number";
+            double* sigmaSlot = coefficientSlot(sigma, key);
+            if (const char* reason = coefficientValue(token.substr(equals + 1), *slot, *sigmaSlot)) return reason;
+            anySigma = anySigma || *sigmaSlot > 0.0;
         }
         const MeasuredShapeFactor none{f.form};
         if (f == none) return "no coefficient other than 0";
+        if (anySigma) r.factorSigma = sigma;
+        // The factor itself, then with each coefficient moved by its uncertainty either way: the
+        // uncertainty's propagation computes with such factors.
+        if (const char* reason = positive(f, r.endpointKeV)) return reason;
+        const std::array<double*, 9> values = coefficientsOf(f);
+        const std::array<double*, 9> sigmas = coefficientsOf(sigma);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (*sigmas[i] == 0.0) continue;
+            for (double direction : {-1.0, 1.0}) {
+                MeasuredShapeFactor moved = f;
+                *coefficientsOf(moved)[i] += direction * *sigmas[i];
+                if (positive(moved, r.endpointKeV))
+                    return "a coefficient moved by its uncertainty leaves the factor not positive from 0 to the end point";
+            }
+        }
+        return nullptr;
+    }
+
+    // Null when the factor is positive from 0 to the highest end point a sheet's branch can have and
+    // still match the row (a polynomial sampled there; PQ: no coefficient below 0).
+    static const char* positive(const MeasuredShapeFactor& f, double endpointKeV) {
         if (f.form == ShapeFactorForm::MomentumSquares) {
             if (f.neutrinoSquared < 0.0 || f.momentumSquared < 0.0 || f.lambda2MomentumSquared < 0.0)
                 return "a PQ coefficient is negative";
             return nullptr;
         }
-        // Up to the highest end point a sheet's branch can have and still match the row.
-        const double upperKeV = r.endpointKeV + endpointToleranceKeV(r.endpointKeV);
+        const double upperKeV = endpointKeV + endpointToleranceKeV(endpointKeV);
         for (int i = 0; i <= kPositivitySamples; ++i) {
             const double s = polynomialAt(f, upperKeV * i / kPositivitySamples);
             if (!(s > 0.0) || !std::isfinite(s)) return "the shape factor is not positive from 0 to the end point";

@@ -29,6 +29,9 @@ struct MeasuredShapeRow {
     double levelKeV = 0.0;  // of the daughter
     std::string type;  // "2NU", as nuclides.txt writes it
     MeasuredShapeFactor factor;
+    // The published 1σ of each coefficient, in the factor's places ("k1=-0.4363(37)": 0.0037), 0 for a
+    // coefficient the authors fixed (the normalisation's 1); none when the row gives no uncertainty.
+    std::optional<MeasuredShapeFactor> factorSigma;
     std::array<double, 3> check{};  // Ea keV, Eb keV, S(Ea) / S(Eb) at endpointKeV
     std::string status;  // VERIFIED, SECONDARY, FIT
     std::string reference;  // short: what the report and the window show
@@ -43,8 +46,10 @@ struct MeasuredShapeTable {
 // The checks, the first fault in the file's order: 14 fields a row; a nuclide name; whole Z and A
 // that the correction tables cover, the mode B- or B+; an end point above 0 up to the sheet's
 // 6 MeV, a level from 0; a type; a known form with only its own keys, each once, as finite numbers,
-// not all 0 (PQ: none negative); a factor finite and positive from 0 to the highest end point that
-// matches the row (a polynomial is sampled there); a check value of three finite numbers, both
+// not all 0 (PQ: none negative), an uncertainty in parentheses only after a plain decimal value and
+// above 0; a factor finite and positive from 0 to the highest end point that matches the row (a
+// polynomial is sampled there), also with any one coefficient moved by its uncertainty either way
+// (PQ: none below 0); a check value of three finite numbers, both
 // energies within [0, E0], which the row's factor gives to 1e-6 as the solver computes it (lambda_2
 // from the solver's code: a typo in a coefficient is caught where it is read); a known status, a
 // reference and where in it; no two rows for one branch (the recognition's end-point tolerance); a

@@ -1,8 +1,11 @@
 #include "decay/decay_export.h"
 
+#include "decay/evaluation.h"
+
 #include <algorithm>
 #include <cmath>
 
+#include "decay/decay_uncertainty.h"
 #include "solver/binned_emission.h"
 #include "data/branch_shapes.h"
 #include "solver/beta_emission.h"
@@ -27,14 +30,27 @@ ExportSpectrum exportSpectrumOf(const DecayModel& decay, const std::string& data
     const DecayScheme scheme = electronScheme(decay);
     const BinnedSpectrum binned = binnedSpectrum(scheme);
     ExportTotals& t = s.totals;
+    double evaluated = 0.0;
+    bool everyEvaluated = true;
     for (std::size_t i = 0; i < decay.branches.size(); ++i) {
         const BinnedBranch& bins = binned.branches[i];
         if (bins.perDecay.empty()) continue;  // no spectrum
         const DecayBranch& b = decay.branches[i];
-        s.branches.push_back({shiftedDecimal(b.endpointMeV, 3), shiftedDecimal(b.ratioPercent, -2),
-                              shapeCode(b.shape.shape), shapeSourceName(b.shape.source), bins.meanKeV});
+        ExportBranch e{shiftedDecimal(b.endpointMeV, 3), shiftedDecimal(b.ratioPercent, -2), shapeCode(b.shape.shape),
+                       shapeSourceWords(b.shape), bins.meanKeV};
+        e.evaluatedMeanKeV = b.shape.evaluatedMeanKeV;
+        if (std::isfinite(e.evaluatedMeanKeV)) {
+            evaluated += e.perDecay * e.evaluatedMeanKeV;
+            std::vector<std::string> why;
+            for (Difference reason : differencesOf(decay, b)) why.push_back(differenceNote(reason, &b));
+            for (std::size_t k = 0; k < why.size(); ++k) e.difference += (k ? "; " : "") + why[k];
+        } else {
+            everyEvaluated = false;
+        }
+        s.branches.push_back(std::move(e));
         t.betaEnergyKeVPerDecay += s.branches.back().perDecay * bins.meanKeV;
     }
+    if (everyEvaluated && evaluated > 0.0) s.evaluatedBetaEnergyKeVPerDecay = roundedDecimal(evaluated, 15);
     s.edgesKeV = binned.edgesKeV;
     s.binPerDecay = binned.perDecay;
     for (const DecayLine& line : decay.lines) {
@@ -59,6 +75,8 @@ ExportSpectrum exportSpectrumOf(const DecayModel& decay, const std::string& data
         s.edgesKeV = {0.0, top > 0.0 ? top : 1.0};
         s.binPerDecay = {0.0};
     }
+    s.binSigma = binSigmas(decay, s.edgesKeV);
+    s.binSigmaNote = binSigmaNote(decay);
     // The data's own decimals (0.947 + 0.053), not the sum of the bins, which agree with them to
     // about 1e-10 but would read 0.999999999999999.
     for (const ExportBranch& b : s.branches) t.betaPerDecay += b.perDecay;
@@ -73,6 +91,17 @@ ExportSpectrum exportSpectrumOf(const DecayModel& decay, const std::string& data
                           &t.gammaPerDecay, &t.gammaEnergyKeVPerDecay, &t.photonsPerDecay, &t.photonEnergyKeVPerDecay})
         *total = roundedDecimal(*total, 15);
     return s;
+}
+
+std::string shapeSourceWords(const RecognisedBranch& shape)
+{
+    if (shape.measured) return "measured-shape table: " + shape.measured->reference;
+    switch (shape.source) {
+    case ShapeSource::Table: return "evaluated type: ENSDF " + shape.nuclideName;
+    case ShapeSource::File: return "sheet";
+    case ShapeSource::Default: break;
+    }
+    return "default";
 }
 
 std::variant<ExportSpectrum, LocalText> checkedExportSpectrum(const DecayModel& decay, const std::string& dataSource)

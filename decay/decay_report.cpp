@@ -128,4 +128,14 @@ std::string coverageNote(const DecayModel& decay)
                                               : "its other decays are not in this calculation");
 }
 
+std::optional<LocalText> physicsChoicesText(const PhysicsChoices& choices)
+{
+    if (choices.isDefault()) return std::nullopt;
+    const bool evaluation = choices.shapes == ShapePolicy::Evaluation;
+    if (evaluation && !choices.exchange)
+        return reportText(QT_TRANSLATE_NOOP("DecayReport", "計算の設定: シェイプは評価済みデータと同じ、原子の交換効果なし"));
+    if (evaluation) return reportText(QT_TRANSLATE_NOOP("DecayReport", "計算の設定: シェイプは評価済みデータと同じ"));
+    return reportText(QT_TRANSLATE_NOOP("DecayReport", "計算の設定: 原子の交換効果なし"));
+}
+
 }  // namespace kestrel

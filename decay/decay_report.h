@@ -58,6 +58,10 @@ std::optional<LocalText> coverageText(const DecayModel& decay);
 // The same in English, for the export files' heads.
 std::string coverageNote(const DecayModel& decay);
 
+// The physics chosen in words, where it is not the default ("shapes as the evaluation; atomic
+// exchange effect off"); none for the defaults. The status line and the results panel say it.
+std::optional<LocalText> physicsChoicesText(const PhysicsChoices& choices);
+
 // Why a decay's numbers are no result to report, for the user; none when they are. Every output
 // (the results panel, --summary, the solver's report and every export) asks this, so each refuses
 // alike: a negative emission ratio (a sheet may hold one; it draws, but per decay it means nothing)

@@ -106,6 +106,15 @@ std::optional<LocalText> exportSpectrumFault(const ExportSpectrum& s)
         binSum += s.binPerDecay[i];
     }
 
+    if (!s.binSigma.empty() && s.binSigma.size() != s.binPerDecay.size())
+        return exportMessage(ExportMessage::BinSigmaCount);
+    for (std::size_t i = 0; i < s.binSigma.size(); ++i) {
+        // NaN stands for "no uncertainty given"; anything else must be a 1σ.
+        if (!std::isnan(s.binSigma[i]) && !finiteNonNegative(s.binSigma[i]))
+            return numbered(ExportMessage::BadBinSigma, i);
+    }
+    if (!isPlainText(s.binSigmaNote)) return exportMessage(ExportMessage::UnusableText);
+
     const double top = s.edgesKeV.back();
     KindSums sums[4];
     for (std::size_t i = 0; i < s.lines.size(); ++i) {

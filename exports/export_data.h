@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,8 +19,13 @@ struct ExportBranch {
     double endpointKeV = 0.0;
     double perDecay = 0.0;  // beta particles per decay in this branch
     std::string shape;  // "allowed", "1U" ... "4U", "measured"
-    std::string shapeSource;  // where the shape was chosen: "table", "file", "default" ...
-    double meanKeV = 0.0;
+    // Where the shape was chosen: "evaluated type (ENSDF 137-Cs)", "measured-shape table (<reference>)",
+    // "sheet", "default".
+    std::string shapeSource;
+    double meanKeV = 0.0;  // computed
+    // The evaluation's mean (ENSDF; NaN where it gives none) and why the computed one differs.
+    double evaluatedMeanKeV = std::numeric_limits<double>::quiet_NaN();
+    std::string difference;
 };
 
 // A discrete line (a conversion or Auger electron, an X-ray or a gamma ray), kept at its exact
@@ -63,19 +69,26 @@ struct ExportSpectrum {
     bool exchange = true;
     // Facts in words for the head, in English: what share of the nuclide's decays the data covers.
     std::vector<std::string> notes;
+    // The evaluation's β energy per decay (ENSDF; NaN where it gives none for some branch).
+    double evaluatedBetaEnergyKeVPerDecay = std::numeric_limits<double>::quiet_NaN();
     // The continuum on bins: edgesKeV holds n + 1 increasing edges from 0 (or above) to at least
     // the largest end point; binPerDecay[i] the beta particles per decay with an energy in
     // [edgesKeV[i], edgesKeV[i + 1]), the integral over the bin and not a density.
     std::vector<double> edgesKeV;
     std::vector<double> binPerDecay;
+    // The 1σ of each bin's particles per decay, NaN where the data give no uncertainty for it; empty
+    // when the spectrum carries none at all. `binSigmaNote` says where it comes from (one line of a
+    // head, ASCII).
+    std::vector<double> binSigma;
+    std::string binSigmaNote;
     std::vector<ExportLine> lines;
     std::vector<ExportBranch> branches;
     ExportTotals totals;
 };
 
 // Why the spectrum cannot be written, for the user (one sentence); none when every writer can
-// rely on it: edges finite, non-negative and increasing, one value per bin, every number finite
-// and non-negative, line energies and end points above 0 and end points within the grid, each
+// rely on it: edges finite, non-negative and increasing, one value per bin (and none or one 1σ per
+// bin, each NaN or finite and non-negative), every number finite and non-negative, line energies and end points above 0 and end points within the grid, each
 // line of a known kind, the totals agreeing with the bins, lines and branches (relative 1e-6),
 // something to emit, and the texts valid UTF-8 without control characters (a line break in a name
 // would end a comment line of a macro and make the rest a command).

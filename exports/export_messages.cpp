@@ -36,8 +36,10 @@ LocalText exportMessage(ExportMessage message, std::vector<std::string> values)
         QT_TRANSLATE_NOOP("ExportMessages", "光子の合計がX線とγ線の和と一致しません。"),
         QT_TRANSLATE_NOOP("ExportMessages", "書き出す粒子がありません (1 壊変あたり 0 個)。"),
         QT_TRANSLATE_NOOP("ExportMessages", "MCNP の最初の分布番号は 1 から %1 までです。"),
+        QT_TRANSLATE_NOOP("ExportMessages", "スペクトルの不確かさ (1σ) の数が区間の数と一致しません。"),
+        QT_TRANSLATE_NOOP("ExportMessages", "スペクトルの不確かさ (1σ) が負または無限大です: 区間 %1。"),
     };
-    static_assert(std::size(patterns) == static_cast<std::size_t>(ExportMessage::McnpFirstDistribution) + 1);
+    static_assert(std::size(patterns) == static_cast<std::size_t>(ExportMessage::BadBinSigma) + 1);
     return {"ExportMessages", patterns[static_cast<std::size_t>(message)], std::move(values)};
 }
 

@@ -38,6 +38,8 @@ enum class ExportMessage {
     PhotonSumDisagrees,
     NoParticles,
     McnpFirstDistribution,  // %1 the largest first number
+    BinSigmaCount,
+    BadBinSigma,  // %1 the bin
 };
 
 LocalText exportMessage(ExportMessage message, std::vector<std::string> values = {});

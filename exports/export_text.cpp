@@ -180,11 +180,19 @@ std::vector<std::string> describeSpectrum(const ExportSpectrum& s, EnergyUnit un
                         energyText(t.xRayEnergyKeVPerDecay, unit) + ", gamma " +
                         energyText(t.gammaEnergyKeVPerDecay, unit) + ")");
     }
+    if (std::isfinite(s.evaluatedBetaEnergyKeVPerDecay))
+        lines.push_back("beta energy per decay, evaluated (ENSDF): " + energyText(s.evaluatedBetaEnergyKeVPerDecay, unit) +
+                        " (computed " + energyText(t.betaEnergyKeVPerDecay, unit) + ")");
     if (!s.branches.empty()) {
-        lines.push_back("beta branches: end point, per decay, shape (source), mean");
-        for (const ExportBranch& b : s.branches)
-            lines.push_back("  " + energyText(b.endpointKeV, unit) + ", " + headNumber(b.perDecay) + ", " + b.shape +
-                            " (" + b.shapeSource + "), " + energyText(b.meanKeV, unit));
+        lines.push_back("beta branches: end point, per decay, shape (source), mean computed, mean evaluated (ENSDF): "
+                        "why they differ");
+        for (const ExportBranch& b : s.branches) {
+            std::string line = "  " + energyText(b.endpointKeV, unit) + ", " + headNumber(b.perDecay) + ", " + b.shape +
+                " (" + b.shapeSource + "), " + energyText(b.meanKeV, unit) + ", " +
+                (std::isfinite(b.evaluatedMeanKeV) ? energyText(b.evaluatedMeanKeV, unit) : std::string("none"));
+            if (!b.difference.empty()) line += ": " + b.difference;
+            lines.push_back(line);
+        }
     }
     for (LineKind kind : kKinds) {
         if (!present(kind) || !holdsKind(options, kind)) continue;

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 
 #include "exports/export_formats.h"
@@ -39,7 +40,7 @@ std::string numberArray(const std::vector<double>& values)
     std::string out = "[";
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (i > 0) out += ", ";
-        out += numberText(values[i]);
+        out += std::isnan(values[i]) ? std::string("null") : numberText(values[i]);
     }
     return out + "]";
 }
@@ -72,7 +73,9 @@ ExportResult jsonExport(const ExportSpectrum& s, const ExportOptions& options)
         out += i == 0 ? "\n" : ",\n";
         out += "    {\"endpointKeV\": " + numberText(b.endpointKeV) + ", \"perDecay\": " + numberText(b.perDecay) +
             ", \"shape\": " + jsonString(b.shape) + ", \"shapeSource\": " + jsonString(b.shapeSource) +
-            ", \"meanKeV\": " + numberText(b.meanKeV) + "}";
+            ", \"meanKeV\": " + numberText(b.meanKeV) + ", \"evaluatedMeanKeV\": " +
+            (std::isfinite(b.evaluatedMeanKeV) ? numberText(b.evaluatedMeanKeV) : std::string("null")) +
+            ", \"difference\": " + jsonString(b.difference) + "}";
     }
     out += s.branches.empty() ? "],\n" : "\n  ],\n";
 
@@ -89,7 +92,12 @@ ExportResult jsonExport(const ExportSpectrum& s, const ExportOptions& options)
     out += "  \"continuum\": {\n";
     out += "    \"about\": \"binPerDecay[i]: particles per decay with an energy in [edgesKeV[i], edgesKeV[i+1])\",\n";
     out += "    \"edgesKeV\": " + numberArray(s.edgesKeV) + ",\n";
-    out += "    \"binPerDecay\": " + numberArray(s.binPerDecay) + "\n  },\n";
+    out += "    \"binPerDecay\": " + numberArray(s.binPerDecay) + ",\n";
+    // A bin's 1σ, null where the data give none; null for every bin when the spectrum has none.
+    std::vector<double> sigma = s.binSigma;
+    sigma.resize(s.binPerDecay.size(), std::nan(""));
+    out += "    \"binSigma\": " + numberArray(sigma) + ",\n";
+    out += "    \"sigmaAbout\": " + jsonString(s.binSigmaNote.empty() ? "no uncertainty given" : s.binSigmaNote) + "\n  },\n";
 
     // The totals are for a person to read, as a file's head: eight significant digits.
     const std::pair<const char*, double> totals[] = {
@@ -109,9 +117,11 @@ ExportResult jsonExport(const ExportSpectrum& s, const ExportOptions& options)
         {"photonEnergyKeVPerDecay", t.photonEnergyKeVPerDecay},
     };
     out += "  \"totals\": {\n";
-    for (std::size_t i = 0; i < std::size(totals); ++i)
-        out += std::string("    \"") + totals[i].first + "\": " + headNumber(totals[i].second) +
-            (i + 1 < std::size(totals) ? ",\n" : "\n  }\n");
+    for (const auto& [name, value] : totals) out += std::string("    \"") + name + "\": " + headNumber(value) + ",\n";
+    // The evaluation's, beside the computed one; null where the data gives none.
+    out += "    \"evaluatedBetaEnergyKeVPerDecay\": " +
+        (std::isfinite(s.evaluatedBetaEnergyKeVPerDecay) ? headNumber(s.evaluatedBetaEnergyKeVPerDecay) : std::string("null")) +
+        "\n  }\n";
     out += "}\n";
     return {out, {}};
 }

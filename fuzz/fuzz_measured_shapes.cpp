@@ -31,6 +31,22 @@ void checkRow(const kestrel::MeasuredShapeRow& row)
         const double s = kestrel::measuredShapeFactor(row.factor, w, p, (row.endpointKeV - keV) / 511.0, 0.8);
         require(std::isfinite(s) && s >= 0.0, "a factor that is not finite and non-negative");
     }
+    // A published uncertainty: of the row's own form, each finite and not below 0, and given for
+    // some coefficient (a row without any has none at all).
+    if (row.factorSigma) {
+        const kestrel::MeasuredShapeFactor& sigma = *row.factorSigma;
+        require(sigma.form == row.factor.form, "an uncertainty of another form");
+        bool any = false;
+        for (double v : sigma.power) {
+            require(std::isfinite(v) && v >= 0.0, "an uncertainty that is not finite and non-negative");
+            any = any || v > 0.0;
+        }
+        for (double v : {sigma.neutrinoSquared, sigma.momentumSquared, sigma.lambda2MomentumSquared}) {
+            require(std::isfinite(v) && v >= 0.0, "an uncertainty that is not finite and non-negative");
+            any = any || v > 0.0;
+        }
+        require(any, "uncertainties given for no coefficient");
+    }
 }
 
 }  // namespace

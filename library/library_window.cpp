@@ -39,9 +39,18 @@ QString meanText(double keV)
 
 }  // namespace
 
-QStringList matchTexts(const EvaluatedNuclide& n)
+QStringList matchHeader()
 {
-    return {fromStd(n.name), translated(halfLifeLabel(n.halfLifeText)), modeText(n), meanText(n.meanBetaKeVPerDecay)};
+    return {LibraryWindow::tr("核種"), LibraryWindow::tr("半減期"), LibraryWindow::tr("崩壊形式"),
+            LibraryWindow::tr("平均β線エネルギー / 崩壊 (評価済み ENSDF)"), LibraryWindow::tr("計算")};
+}
+
+QStringList matchTexts(const NuclideTable& table, const EvaluatedNuclide& n)
+{
+    // What the fill and --nuclide would refuse, said before either is tried.
+    const LocalText refusal = libraryDecayFor(table, n, false).refusal;
+    const QString mark = refusal.empty() ? QString() : LibraryWindow::tr("× %1").arg(translated(refusal));
+    return {fromStd(n.name), translated(halfLifeLabel(n.halfLifeText)), modeText(n), meanText(n.meanBetaKeVPerDecay), mark};
 }
 
 LibraryWindow::LibraryWindow(const NuclideTable& table, std::function<bool(const SheetFill&)> fill, QWidget* parent)
@@ -55,8 +64,7 @@ LibraryWindow::LibraryWindow(const NuclideTable& table, std::function<bool(const
     search_->setObjectName(QStringLiteral("SearchText"));
     search_->setPlaceholderText(tr("核種名 (例 137-Cs, Cs-137, Cs, 99m-Tc)"));
     search_->setClearButtonEnabled(true);
-    matches_ = makeListTable(this, QStringLiteral("MatchList"),
-                         {tr("核種"), tr("半減期"), tr("崩壊形式"), tr("平均β線エネルギー")});
+    matches_ = makeListTable(this, QStringLiteral("MatchList"), matchHeader());
     daughter_ = new QCheckBox(tr("短寿命の娘核種を含める"), this);
     daughter_->setObjectName(QStringLiteral("DaughterOption"));
     chain_ = new QCheckBox(tr("崩壊系列の短寿命の娘核種をすべて含める"), this);
@@ -136,7 +144,7 @@ void LibraryWindow::onSearch()
     matches_->setRowCount(static_cast<int>(found_.size()));
     for (int r = 0; r < static_cast<int>(found_.size()); ++r) {
         const EvaluatedNuclide& n = table_.nuclides[found_[static_cast<std::size_t>(r)]];
-        setRow(matches_, r, matchTexts(n));
+        setRow(matches_, r, matchTexts(table_, n));
     }
     matches_->setCurrentCell(found_.empty() ? -1 : 0, 0);
     onChoice();

@@ -14,8 +14,10 @@ class QTableWidget;
 namespace kestrel {
 
 // One match as the list shows it and the command line's --list prints it: name, half-life, decay
-// mode (with its branching when below 100 %), mean β energy per decay.
-QStringList matchTexts(const EvaluatedNuclide& nuclide);
+// mode (with its branching when below 100 %), mean β energy per decay as evaluated (ENSDF), and a
+// mark with the reason where the data set cannot be computed (empty where it can).
+QStringList matchHeader();
+QStringList matchTexts(const NuclideTable& table, const EvaluatedNuclide& nuclide);
 
 // The nuclide library: search the evaluated data, see what a nuclide puts into the sheet, and
 // fill the sheet with it. Not modal; closing hides it.

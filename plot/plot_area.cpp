@@ -92,9 +92,11 @@ void PlotArea::applyReadout(const CursorReadout& readout)
 }
 
 PlotStatus PlotArea::drawSpectrum(ProgramState& state, EventPump& pump,
-                                  const std::function<std::string()>& comboText, const FineSpectrumGetter& fine)
+                                  const std::function<std::string()>& comboText, const FineSpectrumGetter& fine,
+                                  const SigmaBandGetter& band)
 {
-    PlotContext context{state, view_, canvas_, pump, comboText, [this] { title_->hide(); }, [this] { update(); }, fine};
+    PlotContext context{state, view_, canvas_, pump, comboText, [this] { title_->hide(); }, [this] { update(); }, fine,
+                        band};
     const PlotStatus status =
         view_.scale == PlotScale::Logarithmic ? PlotLogSpectrum(context) : PlotLinearSpectrum(context);
     update();
@@ -102,9 +104,9 @@ PlotStatus PlotArea::drawSpectrum(ProgramState& state, EventPump& pump,
 }
 
 bool PlotArea::redraw(const ProgramState& state, MessageBoxes& messages, const std::function<std::string()>& comboText,
-                      const FineSpectrumGetter& fine)
+                      const FineSpectrumGetter& fine, const SigmaBandGetter& band)
 {
-    RedrawContext context{state, view_, canvas_, messages, comboText, [this] { update(); }, fine};
+    RedrawContext context{state, view_, canvas_, messages, comboText, [this] { update(); }, fine, band};
     const bool drawn = redrawSpectrum(context);
     update();
     return drawn;

@@ -36,15 +36,18 @@ public:
     const PlotView& view() const { return view_; }
     void setScale(PlotScale scale) { view_.scale = scale; }
     void setLogDecades(int decades) { view_.logDecades = decades; }
+    // Whether the drawings show the 1σ band (from the next drawing on).
+    void setSigmaBand(bool shown) { view_.sigmaBand = shown; }
 
     // Normalises the spectrum and draws it on the scale chosen, over the axis maximum `comboText`
-    // gives (a plot routine); `fine` gives its fine curve for a short axis, if there is one.
+    // gives (a plot routine); `fine` gives its fine curve for a short axis, if there is one, `band`
+    // its points' relative 1σ for the band.
     PlotStatus drawSpectrum(ProgramState& state, EventPump& pump, const std::function<std::string()>& comboText,
-                            const FineSpectrumGetter& fine = {});
+                            const FineSpectrumGetter& fine = {}, const SigmaBandGetter& band = {});
     // Draws the normalised spectrum again over the axis maximum now given, on the scale now chosen;
     // false (and the warning shown) when it cannot.
     bool redraw(const ProgramState& state, MessageBoxes& messages, const std::function<std::string()>& comboText,
-                const FineSpectrumGetter& fine = {});
+                const FineSpectrumGetter& fine = {}, const SigmaBandGetter& band = {});
     // An empty area with the title and no cursor: no graph is shown.
     void clearGraph();
 

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPen>
+#include <QPolygonF>
 #include <QString>
 
 #include <array>
@@ -83,6 +84,54 @@ void drawDot(QPainter& p, double x, double y, int colorIndex, int widthPx,
     p.fillRect(QRectF(centre.x() - half, centre.y() - half, widthPx, widthPx), PlotCanvas::paletteColor(colorIndex));
 }
 
+// Sutherland-Hodgman: the part of the polygon (pixels) inside the rectangle.
+QPolygonF clipPolygon(const QPolygonF& polygon, const QRectF& to)
+{
+    QPolygonF out = polygon;
+    const auto clipEdge = [&out](auto inside, auto cross) {
+        QPolygonF in = out;
+        out.clear();
+        for (qsizetype i = 0; i < in.size(); ++i) {
+            const QPointF a = in[i];
+            const QPointF b = in[(i + 1) % in.size()];
+            if (inside(a)) {
+                out.append(a);
+                if (!inside(b)) out.append(cross(a, b));
+            } else if (inside(b)) {
+                out.append(cross(a, b));
+            }
+        }
+    };
+    const auto atX = [](QPointF a, QPointF b, double x) { return QPointF(x, a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x())); };
+    const auto atY = [](QPointF a, QPointF b, double y) { return QPointF(a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y()), y); };
+    clipEdge([&](QPointF p) { return p.x() >= to.left(); }, [&](QPointF a, QPointF b) { return atX(a, b, to.left()); });
+    clipEdge([&](QPointF p) { return p.x() <= to.right(); }, [&](QPointF a, QPointF b) { return atX(a, b, to.right()); });
+    clipEdge([&](QPointF p) { return p.y() >= to.top(); }, [&](QPointF a, QPointF b) { return atY(a, b, to.top()); });
+    clipEdge([&](QPointF p) { return p.y() <= to.bottom(); }, [&](QPointF a, QPointF b) { return atY(a, b, to.bottom()); });
+    return out;
+}
+
+// A polygon in user units, filled; like a segment it is cut to the band around the image first,
+// and a replay clips it by geometry.
+void drawPolygon(QPainter& p, const std::vector<float>& corners, int colorIndex,
+                 const std::optional<QRectF>& clip = std::nullopt)
+{
+    QPolygonF polygon;
+    for (std::size_t i = 0; i + 1 < corners.size(); i += 2) {
+        const QPointF point = PlotCanvas::toPixel(corners[i], corners[i + 1]);
+        if (!std::isfinite(point.x()) || !std::isfinite(point.y())) return;
+        polygon.append(point);
+    }
+    if (polygon.size() < 3) return;
+    polygon = clipPolygon(polygon, clip ? clip->intersected(kClipBand) : kClipBand);
+    if (polygon.size() < 3) return;
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(PlotCanvas::paletteColor(colorIndex));
+    p.drawPolygon(polygon, Qt::WindingFill);
+    p.restore();
+}
+
 void drawText(QPainter& p, const QFont& font, double x, double y, std::string_view text)
 {
     const QPointF topLeft = PlotCanvas::toPixel(x, y);
@@ -119,11 +168,12 @@ QPointF PlotCanvas::toUser(QPointF pixel)
 
 QColor PlotCanvas::paletteColor(int colorIndex)
 {
-    static const std::array<QRgb, 16> palette{
+    static const std::array<QRgb, 17> palette{
         qRgb(0, 0, 0),       qRgb(0, 0, 128),   qRgb(0, 128, 0),   qRgb(0, 128, 128),
         qRgb(128, 0, 0),     qRgb(128, 0, 128), qRgb(128, 128, 0), qRgb(192, 192, 192),
         qRgb(128, 128, 128), qRgb(0, 0, 255),   qRgb(0, 255, 0),   qRgb(0, 255, 255),
         qRgb(255, 0, 0),     qRgb(255, 0, 255), qRgb(255, 255, 0), qRgb(255, 255, 255),
+        qRgb(255, 204, 204),  // the curve's pale red, for the 1σ band under it
     };
     if (colorIndex < 0 || colorIndex >= static_cast<int>(palette.size())) return QColor(palette[0]);
     return QColor(palette[static_cast<std::size_t>(colorIndex)]);
@@ -220,6 +270,14 @@ void PlotCanvas::rectangle(float x1, float y1, float x2, float y2, int colorInde
     strokeLine(x1, y2, x1, y1, colorIndex);
 }
 
+void PlotCanvas::fillPolygon(const std::vector<float>& corners, int colorIndex)
+{
+    const std::size_t recorded = ops_.size();
+    record(CanvasOp::Kind::Polygon, 0, 0, 0, 0, colorIndex);
+    if (ops_.size() > recorded) ops_.back().polygon = corners;
+    drawPolygon(painter(), corners, colorIndex);
+}
+
 void PlotCanvas::printText(float x, float y, std::string_view text)
 {
     record(CanvasOp::Kind::Text, x, y, x, y, 0, text);
@@ -257,6 +315,7 @@ void PlotCanvas::replay(QPainter& target) const
             drawSegment(target, op.x1, op.y2, op.x1, op.y1, op.colorIndex, op.widthPx, clip);
             break;
         case CanvasOp::Kind::Text: drawText(target, font_, op.x1, op.y1, op.text); break;
+        case CanvasOp::Kind::Polygon: drawPolygon(target, op.polygon, op.colorIndex, clip); break;
         }
     }
 }

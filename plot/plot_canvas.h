@@ -15,7 +15,7 @@ namespace kestrel {
 
 // One drawing operation as the routines asked for it, in user units, before any mapping.
 struct CanvasOp {
-    enum class Kind { Clear, LineWidth, Line, LineTo, Point, Rectangle, Text, Clip, Unclip };
+    enum class Kind { Clear, LineWidth, Line, LineTo, Point, Rectangle, Text, Clip, Unclip, Polygon };
     Kind kind = Kind::Clear;
     // Line, Rectangle, Clip: both corners. LineTo, Point, Text: (x1, y1) only; LineTo keeps the point
     // it started from in (x2, y2) so a recording can be replayed without tracking state.
@@ -23,6 +23,7 @@ struct CanvasOp {
     int colorIndex = 0;
     int widthPx = 1;  // the line width in force when the op ran
     std::string text;  // Text only
+    std::vector<float> polygon;  // Polygon only: x0, y0, x1, y1, ... of its corners
 };
 
 // The drawable area of the plot as an off-screen image with a fixed user scale:
@@ -51,6 +52,9 @@ public:
     void lineTo(float x, float y, int colorIndex);
     void point(float x, float y, int colorIndex);
     void rectangle(float x1, float y1, float x2, float y2, int colorIndex);
+    // The area inside the corners (x0, y0, x1, y1, ...) filled with the colour, without an outline:
+    // a shaded band. Where its outline crosses itself, every part it winds around is filled.
+    void fillPolygon(const std::vector<float>& corners, int colorIndex);
     // (x, y) is the top-left corner of the text; Times New Roman 15.75 pt, black.
     void printText(float x, float y, std::string_view text);
     // How far a printed text runs to the right, in user units.

@@ -28,6 +28,47 @@ void drawVerticalGrid(PlotCanvas& canvas, bool oneStepIn, double xPerKeV)
         canvas.line(static_cast<float>(x), 0.0f, static_cast<float>(x), kFrameTop, kGrey);
 }
 
+void drawSigmaBand(PlotCanvas& canvas, const CurveSamples& curve, PlotScale scale, int logDecades, std::size_t begin,
+                   std::size_t end)
+{
+    end = std::min({end, curve.x.size(), curve.value.size(), curve.sigma.size()});
+    const double floor = logFloor(logDecades);
+    const auto y = [&](double value) {
+        if (scale == PlotScale::Linear) return static_cast<float>(linearY(std::max(value, 0.0)));
+        return static_cast<float>(logY(std::max(value, floor), logDecades));
+    };
+    std::vector<float> upper, lower;
+    const auto fill = [&] {
+        if (upper.size() >= 4) {
+            // The upper edge left to right, the lower one back: one outline around the run.
+            for (std::size_t i = lower.size(); i >= 2; i -= 2) {
+                upper.push_back(lower[i - 2]);
+                upper.push_back(lower[i - 1]);
+            }
+            canvas.fillPolygon(upper, kBandColor);
+        }
+        upper.clear();
+        lower.clear();
+    };
+    // The curve's clip, and no higher than the frame: a band above the largest value would run
+    // into the title.
+    canvas.setClip(0.0f, 0.0f, static_cast<float>(PlotCanvas::kRight), kFrameTop);
+    for (std::size_t i = begin; i < end; ++i) {
+        const double value = curve.value[i];
+        const double sigma = curve.sigma[i];
+        if (!std::isfinite(sigma) || !std::isfinite(value) || !std::isfinite(curve.x[i])) {
+            fill();
+            continue;
+        }
+        const auto x = static_cast<float>(curve.x[i]);
+        const double spread = std::fabs(value) * sigma;
+        upper.insert(upper.end(), {x, y(value + spread)});
+        lower.insert(lower.end(), {x, y(value - spread)});
+    }
+    fill();
+    canvas.clearClip();
+}
+
 void drawHorizontalGrid(PlotCanvas& canvas, PlotScale scale, int logDecades)
 {
     if (scale == PlotScale::Logarithmic) {

@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "plot/curve_samples.h"
 #include "plot/plot_canvas.h"
 #include "plot/plot_scales.h"
 
@@ -12,6 +13,7 @@ inline constexpr int kBlack = 0;
 inline constexpr int kGrey = 8;
 inline constexpr int kLightRed = 12;
 inline constexpr int kWhite = 15;
+inline constexpr int kBandColor = 16;  // the curve's pale red: the 1σ band under it
 inline constexpr int kGridWidthPx = 1;
 inline constexpr int kCurveWidthPx = 2;
 
@@ -30,6 +32,12 @@ void drawHorizontalGrid(PlotCanvas& canvas, PlotScale scale, int logDecades);
 // values and a negative axis maximum would otherwise run over the labels. To the right it may
 // run on into the margin as it always did (the erase line wipes its baseline there).
 void clipToFrame(PlotCanvas& canvas);
+// The shaded band value × (1 ± σ) of the curve's samples [begin, end) at their places, one polygon a
+// run of samples whose σ is known, on the scale the curve is drawn on (the logarithmic one puts what
+// falls below its floor on the energy axis, as the curve's values there); clipped as the curve is
+// and at the frame's top. Drawn before the grid and the curve, which stay visible over it.
+void drawSigmaBand(PlotCanvas& canvas, const CurveSamples& curve, PlotScale scale, int logDecades, std::size_t begin,
+                   std::size_t end);
 // Wipes the run of the curve along the baseline to the right of the frame.
 void drawEraseLine(PlotCanvas& canvas);
 void drawFrame(PlotCanvas& canvas);

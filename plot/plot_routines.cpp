@@ -64,12 +64,15 @@ PlotStatus plotSpectrum(PlotContext& context, PlotScale scale)
     }
     view.xPerKeV = *xPerKeV;
 
+    const std::vector<double>* band = view.sigmaBand && context.sigmaBand ? context.sigmaBand() : nullptr;
+    const CurveSamples curve = curveSamples(state, view.xPerKeV, axisMaximumMeV, context.fineSpectrum, band);
+    if (!curve.sigma.empty()) drawSigmaBand(canvas, curve, scale, view.logDecades, 0, curve.x.size());
     canvas.setLineWidth(kGridWidthPx);
     drawVerticalGrid(canvas, false, view.xPerKeV);
     drawHorizontalGrid(canvas, scale, view.logDecades);
     canvas.setLineWidth(kCurveWidthPx);
     clipToFrame(canvas);
-    drawCurve(canvas, curveSamples(state, view.xPerKeV, axisMaximumMeV, context.fineSpectrum), view, scale);
+    drawCurve(canvas, curve, view, scale);
     canvas.clearClip();
     drawEraseLine(canvas);
     drawFrame(canvas);

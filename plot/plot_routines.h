@@ -14,7 +14,8 @@ namespace kestrel {
 // What a plot routine works on: the spectrum it normalises and draws, the view whose axis it sets.
 // comboText gives Combo1's current text; hideTitle hides Label39; repaint (may be empty) tells the
 // plot area that the canvas changed; fineSpectrum (may be empty) gives the spectrum's fine curve
-// for a short axis (curve_samples.h).
+// for a short axis, sigmaBand (may be empty) its points' 1σ for the band the view may show
+// (curve_samples.h).
 struct PlotContext {
     ProgramState& state;
     PlotView& view;
@@ -24,6 +25,7 @@ struct PlotContext {
     std::function<void()> hideTitle;
     std::function<void()> repaint;
     FineSpectrumGetter fineSpectrum = {};
+    SigmaBandGetter sigmaBand = {};
 };
 
 enum class PlotStatus {
@@ -33,7 +35,8 @@ enum class PlotStatus {
     ZeroAxisMaximum,  // Combo1's value is zero or not finite: normalised, title hidden, cleared
 };
 
-// Normalises the spectrum to its maximum and draws grid, curve, frame and labels on the given scale;
+// Normalises the spectrum to its maximum and draws the 1σ band (where the view shows it and the
+// spectrum has one), grid, curve, frame and labels on the given scale;
 // once drawn, the view shows a graph. A failure stops at the step where it occurs; the caller reports it.
 PlotStatus plotSpectrum(PlotContext& context, PlotScale scale);
 

@@ -16,6 +16,7 @@ struct PlotView {
     // The user's choice; it takes effect at the next drawing (and at once in the readout).
     PlotScale scale = PlotScale::Logarithmic;
     int logDecades = kDefaultLogDecades;  // kDefaultLogDecades .. kMaxLogDecades
+    bool sigmaBand = true;  // the shaded 1σ band around the curve, where the spectrum shown has one
     // Set by every drawing: horizontal plot units per keV of the axis it drew.
     double xPerKeV = 0.0;
     // A spectrum has been drawn since the graph was last cleared (the readout follows the graph).

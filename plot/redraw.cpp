@@ -1,6 +1,8 @@
 #include "plot/redraw.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "common/numeric_value.h"
 #include "plot/plot_decoration.h"
@@ -17,7 +19,29 @@ namespace {
 // - both curves end at point 2999 at the latest, the linear one also before its first
 //   negative value (a fine curve, for a short axis, is drawn by the same rules to its end);
 // - the vertical grid starts one step in, at 0.1 MeV, not at 0 (see drawAll).
+// The 1σ band, where shown, spans the samples the curve is drawn through.
 float logCurveY(double value, int decades) { return static_cast<float>(logY(value, decades)); }
+
+// The samples the log curve is drawn through: from the first above the floor to the last before it
+// falls below; empty when none is above it.
+std::pair<std::size_t, std::size_t> logCurveRun(const CurveSamples& curve, int decades)
+{
+    const double floor = logFloor(decades);
+    std::size_t i = 0;
+    while (i < curve.value.size() && curve.value[i] <= floor) ++i;
+    if (i == curve.value.size()) return {i, i};
+    std::size_t end = i + 1;
+    while (end < curve.redrawEnd && curve.value[end] >= floor) ++end;
+    return {i, end};
+}
+
+// The linear curve's samples: to the redraw's end or its first negative value.
+std::size_t linearCurveEnd(const CurveSamples& curve)
+{
+    std::size_t end = 1;
+    while (end < curve.redrawEnd && curve.value[end] >= 0.0) ++end;
+    return std::min(end, curve.value.size());
+}
 
 bool drawLogCurve(PlotCanvas& canvas, const CurveSamples& curve, const PlotView& view)
 {
@@ -55,13 +79,19 @@ bool drawAll(RedrawContext& context)
     canvas.clear();
 
     const PlotScale scale = view.scale;
+    const std::vector<double>* band = view.sigmaBand && context.sigmaBand ? context.sigmaBand() : nullptr;
+    const CurveSamples curve = curveSamples(state, view.xPerKeV, axisMaximumMeV, context.fineSpectrum, band);
+    if (!curve.sigma.empty() && !curve.value.empty()) {
+        const auto [begin, end] = scale == PlotScale::Logarithmic ? logCurveRun(curve, view.logDecades)
+                                                                  : std::pair<std::size_t, std::size_t>{0, linearCurveEnd(curve)};
+        drawSigmaBand(canvas, curve, scale, view.logDecades, begin, end);
+    }
     canvas.setLineWidth(kGridWidthPx);
     // One step in: the redraw has never drawn the line at zero energy.
     drawVerticalGrid(canvas, true, view.xPerKeV);
     drawHorizontalGrid(canvas, scale, view.logDecades);
     canvas.setLineWidth(kCurveWidthPx);
     clipToFrame(canvas);
-    const CurveSamples curve = curveSamples(state, view.xPerKeV, axisMaximumMeV, context.fineSpectrum);
     bool curveDrawn = true;
     if (scale == PlotScale::Logarithmic)
         curveDrawn = drawLogCurve(canvas, curve, view);

@@ -21,6 +21,7 @@ struct RedrawContext {
     std::function<std::string()> comboText;
     std::function<void()> repaint;  // may be empty
     FineSpectrumGetter fineSpectrum = {};  // may be empty: the fine curve for a short axis
+    SigmaBandGetter sigmaBand = {};  // may be empty: the points' 1σ, for the band the view may show
 };
 
 // The text shown when the graph cannot be drawn over the new range.

@@ -35,13 +35,18 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("ResultsPanel"));
     setWindowTitle(tr("Kestrel - 計算結果の数値"));
-    resize(620, 480);
+    resize(1100, 780);
 
     heading_ = new QLabel(this);
     heading_->setObjectName(QStringLiteral("ResultsHeading"));
-    numbers_ = makeListTable(this, QStringLiteral("NumberTable"), {tr("項目"), tr("値")});
+    numbers_ = makeListTable(this, QStringLiteral("NumberTable"), {tr("項目"), tr("値"), tr("不確かさ (1σ)")});
     numbers_->setSelectionMode(QAbstractItemView::NoSelection);
     numbers_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // The reasons' words are the one long value: cut short in their column, whole on hover.
+    numbers_->setWordWrap(false);
+    numbers_->horizontalHeader()->setStretchLastSection(false);
+    numbers_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    numbers_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     // Tall enough for its rows: the numbers are what the panel is for, the branches below scroll.
     numbers_->setFixedHeight(numbers_->horizontalHeader()->sizeHint().height() +
                              kDecayNumberRowCount * numbers_->verticalHeader()->defaultSectionSize() +
@@ -53,6 +58,7 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent, Qt::Window)
     // The shape's source (a reference can be long) takes the room the numbers leave, so every
     // branch's mean stays in view without scrolling.
     branches_->horizontalHeader()->setSectionResizeMode(kBranchShapeSourceColumn, QHeaderView::Stretch);
+    branches_->horizontalHeader()->setSectionResizeMode(kBranchReasonColumn, QHeaderView::Stretch);
     note_ = new QLabel(this);
     note_->setObjectName(QStringLiteral("ResultsNote"));
     note_->setWordWrap(true);
@@ -92,12 +98,16 @@ void ResultsPanel::showReport(const DecayReport& report)
         ? tr("平均エネルギーは 0 keV からの全スペクトル（1 keV 未満を含む）の値です。")
         : tr("核種データが壊れているため、すべて許容遷移として計算しています: %1").arg(QString::fromStdString(report.dataFault));
     if (const auto coverage = coverageText(report.decay)) note = translated(*coverage) + "\n" + note;
-    const auto rows = decayNumberRows(report);
+    if (const auto physics = physicsChoicesText(report.decay.choices)) note = translated(*physics) + "\n" + note;
+    note += "\n" + tr("不確かさは 1σ です。± のない分岐の数値は、データに不確かさがありません。");
+    const DecaySigmas sigmas = decaySigmas(report.decay);
+    const auto rows = decayNumberRows(report, sigmas);
     numbers_->setRowCount(static_cast<int>(rows.size()));
-    for (std::size_t r = 0; r < rows.size(); ++r) fillRow(numbers_, static_cast<int>(r), {rows[r].label, rows[r].value}, {1});
-    const auto table = branchTableRows(report);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        fillRow(numbers_, static_cast<int>(r), {rows[r].label, rows[r].value, rows[r].sigma}, {1});
+    const auto table = branchTableRows(report, sigmas);
     branches_->setRowCount(static_cast<int>(table.size()));
-    for (std::size_t r = 0; r < table.size(); ++r) fillRow(branches_, static_cast<int>(r), table[r], {0, 1, 4});
+    for (std::size_t r = 0; r < table.size(); ++r) fillRow(branches_, static_cast<int>(r), table[r], {0, 1, 4, 5, 6});
     note_->setText(note);
     copy_->setEnabled(true);
 }

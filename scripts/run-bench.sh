@@ -13,7 +13,7 @@ trap 'rm -rf "$results"' EXIT
 export XDG_RUNTIME_DIR="$results/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-for program in solver_bench plot_bench app_bench export_bench; do
+for program in solver_bench plot_bench app_bench export_bench decay_bench; do
   if [ ! -x "$build/bin/$program" ]; then
     echo "run-bench.sh: $build/bin/$program is missing; configure with -DKESTREL_BENCH=ON and build" >&2
     exit 1
@@ -32,6 +32,7 @@ run solver "$build/bin/solver_bench"
 run plot env QT_QPA_PLATFORM=offscreen "$build/bin/plot_bench"
 run app env QT_QPA_PLATFORM=offscreen "$build/bin/app_bench"
 run exports "$build/bin/export_bench"
+run decay "$build/bin/decay_bench"
 if command -v xvfb-run >/dev/null; then
   run app-x11 xvfb-run -a -s "-screen 0 1600x1000x24 -nolisten tcp" \
     env QT_QPA_PLATFORM=xcb "$build/bin/app_bench" --benchmark_filter='ProgramStart|CursorReadout'
@@ -45,7 +46,8 @@ folder = sys.argv[1]
 goals = [("BM_ProgramStartToFirstPaint", 300e6), ("BM_DisplayCommand", 10e6), ("BM_RedrawCommand", 10e6),
          ("BM_SolverProcessFullSheet", 20e6), ("wholeProcess", 20e6),
          ("nuclideDataStartup", 0.3e6), ("BM_LibraryFirstOpen", 100e6), ("BM_LibrarySearchKeystroke", 10e6),
-         ("BM_ExportOneNuclide", 10e6), ("BM_ExportLibrary", 10e9), ("BM_ProgramAll", 10e9)]
+         ("BM_ExportOneNuclide", 10e6), ("BM_ExportLibrary", 10e9), ("BM_ProgramAll", 10e9),
+         ("BM_DecayUncertainty", 50e6)]
 scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 def goal_of(name):
@@ -62,7 +64,7 @@ def shown(ns):
 print("%-8s %-50s %12s %10s  %s" % ("suite", "benchmark", "wall time", "goal", "verdict"))
 failed = 0
 figures = {}
-for suite in ("solver", "plot", "app", "app-x11", "exports"):
+for suite in ("solver", "plot", "app", "app-x11", "exports", "decay"):
     path = os.path.join(folder, suite + ".json")
     if not os.path.exists(path):
         continue

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 #include <numbers>
+#include <type_traits>
+#include <utility>
 
 #include "solver/constants.h"
 #include "solver/tables.h"
@@ -30,12 +32,16 @@ constexpr std::array<ShellOrbital, 25> kShellOrder = {{
 constexpr std::array<double, 3> kMoliereA = {0.10, 0.55, 0.35};
 constexpr std::array<double, 3> kMoliereB = {6.0, 1.2, 0.3};
 
-void setScreening(NuclearConstants& nc, int atomZ) {
+constexpr int kSalvatLastZ = static_cast<int>(std::tuple_size_v<std::remove_cv_t<decltype(kSalvatTable)>>);
+
+// The atom's screening potential: Salvat's fit of the `salvatRow` atom where it is given (0: none,
+// Molière's Thomas-Fermi potential of atomZ).
+void setScreening(NuclearConstants& nc, int atomZ, int salvatRow) {
     if (atomZ < 1) return;
     std::array<double, 3> a{};
     std::array<double, 3> bPerBohr{};
-    if (atomZ <= static_cast<int>(kSalvatTable.size())) {
-        const SalvatParameters& row = kSalvatTable[atomZ - 1];
+    if (salvatRow >= 1 && salvatRow <= kSalvatLastZ) {
+        const SalvatParameters& row = kSalvatTable[salvatRow - 1];
         a = {row.a[0], row.a[1], 1.0 - row.a[0] - row.a[1]};
         bPerBohr = row.bPerBohr;
     } else {
@@ -53,6 +59,8 @@ void setScreening(NuclearConstants& nc, int atomZ) {
     nc.screeningLambda = 2.0 * sumAB;
     nc.twoOverScreeningLambda = 2.0 / nc.screeningLambda;
     nc.potentialShift = kFineStructure * atomZ * sumAB;
+    nc.logFermiScreeningConstant = std::log(2.0 * (1.0 + nc.gamma)) - 2.0 * nc.logGammaTwoGammaPlusOne +
+        2.0 * (nc.gamma - 1.0) * std::log(nc.screeningLambda * nc.radius);
 }
 
 void setFiniteSizeL0(NuclearConstants& nc) {
@@ -162,9 +170,7 @@ NuclearConstants makeNuclearConstants(const Transition& t, bool exchange) {
                               5.17e-6 + nc.eta * 2.517e-6 * z + 2.00e-8 * z * z,
                               -9.17e-8 + nc.eta * 5.53e-9 * z + 1.25e-10 * z * z};
 
-    setScreening(nc, t.parentZ);
-    nc.logFermiScreeningConstant = std::log(2.0 * (1.0 + nc.gamma)) - 2.0 * nc.logGammaTwoGammaPlusOne +
-        2.0 * (nc.gamma - 1.0) * std::log(nc.screeningLambda * nc.radius);
+    setScreening(nc, t.parentZ, t.parentZ <= kSalvatLastZ ? t.parentZ : 0);
 
     // The exchange table is given per beta emitter, by the Z of the decaying atom (its row 1 is
     // H-3's); solver/README.md says why the parent's row and not the daughter's.
@@ -175,6 +181,12 @@ NuclearConstants makeNuclearConstants(const Transition& t, bool exchange) {
     }
 
     setRadiativeConstants(nc);
+    return nc;
+}
+
+NuclearConstants withOtherScreening(NuclearConstants nc) {
+    // Above Salvat's table the nearest atom it holds stands in for a fit of the atom's own.
+    setScreening(nc, nc.parentZ, nc.parentZ <= kSalvatLastZ ? 0 : kSalvatLastZ);
     return nc;
 }
 

@@ -73,6 +73,12 @@ struct NuclearConstants {
 // left out (X = 1).
 NuclearConstants makeNuclearConstants(const Transition& transition, bool exchange = true);
 
+// The same nucleus with its atom screened by the other of the solver's two potentials: Molière's
+// Thomas-Fermi one where Salvat's table holds the atom (Z 1 to 92), Salvat's heaviest atom (Z 92)
+// above it. The spread between the two is part of the spectrum's model uncertainty
+// (docs/physics.md, "Uncertainties").
+NuclearConstants withOtherScreening(NuclearConstants nc);
+
 // Modified-Gaussian charge-distribution coefficients for a fitted shape parameter.
 struct ChargeShapeCoefficients {
     double f1111, f1221, f1222, f1211;

@@ -118,7 +118,8 @@ class Row:
             key, _, value = token.partition("=")
             if key not in FORM_KEYS[self.form] or key in self.coeffs:
                 raise ValueError(f"line {line_no}: key {key!r} not allowed (or twice) in {self.form}")
-            self.coeffs[key] = float(value)
+            # A published 1 sigma in parentheses ("-0.4363(37)") does not enter the factor.
+            self.coeffs[key] = float(value.split("(", 1)[0])
         ea, eb, ratio = check.split()
         self.check = (float(ea), float(eb), float(ratio))
         self.z_daughter = self.z + 1

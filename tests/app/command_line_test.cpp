@@ -259,14 +259,19 @@ TEST(CommandLine, SummaryIsThePanelsRowsAndListTheLibrarysMatches)
         const LibraryDecay decay = libraryDecayFor(library(), dataSet(name), true);
         QString expected;
         for (const NumberRow& row : decayNumberRows(reportOf(recognisedDecay(library(), measuredShapes(), decay))))
-            expected += row.label + '\t' + row.value + '\n';
+            expected += numberRowText(row) + '\n';
         EXPECT_EQ(o.out, expected.toStdString());
     }
     const Outcome list = runInProcess({"--list", "Cs-13"});
     ASSERT_EQ(list.status, 0) << list.err;
     EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'),
-              static_cast<long>(searchNuclides(library(), "Cs-13").size()));
-    EXPECT_NE(list.out.find("137-Cs\t30.08 y\tβ−\t187.1 keV\n"), std::string::npos) << list.out;
+              static_cast<long>(searchNuclides(library(), "Cs-13").size()) + 1);
+    // A header that says whose the means are, then the matches; a mark where one cannot be computed.
+    EXPECT_TRUE(list.out.starts_with("核種\t半減期\t崩壊形式\t平均β線エネルギー / 崩壊 (評価済み ENSDF)\t計算\n")) << list.out;
+    EXPECT_NE(list.out.find("137-Cs\t30.08 y\tβ−\t187.1 keV\t\n"), std::string::npos) << list.out;
+    const Outcome light = runInProcess({"--list", "Cs-114"});
+    EXPECT_NE(light.out.find("114-Cs\t0.57 s\tEC/β+\t—\t× このデータにはβ線も"), std::string::npos) << light.out;
+    EXPECT_NE(runInProcess({"--nuclide", "114-Cs", "--mode", "beta+", "--summary"}).status, 0) << "the mark means it";
 
     EXPECT_EQ(runInProcess({"--version"}).out, std::string("Kestrel ") + kKestrelVersion + "\n");
     const Outcome help = runInProcess({"--help"});
@@ -411,9 +416,9 @@ TEST(CommandLine, SheetFileThroughTheProgram)
     EXPECT_EQ(doc["dataSource"].text, "B2F.dat");
     ASSERT_EQ(doc["branches"].items.size(), 2u);
     EXPECT_EQ(doc["branches"].items[0]["shape"].text, "1U");
-    EXPECT_EQ(doc["branches"].items[0]["shapeSource"].text, "table");
+    EXPECT_EQ(doc["branches"].items[0]["shapeSource"].text, "evaluated type: ENSDF 137-Cs");
     EXPECT_EQ(doc["branches"].items[1]["shape"].text, "2U");
-    EXPECT_EQ(doc["branches"].items[1]["shapeSource"].text, "file");
+    EXPECT_EQ(doc["branches"].items[1]["shapeSource"].text, "sheet");
 }
 
 // -o as the window's export: a link is replaced, never written through; a read-only file is kept
@@ -451,7 +456,7 @@ TEST(CommandLine, McplToolReadsTheCs137List)
     std::vector<double> values;
     std::istringstream rows(summary.out);
     for (std::string row; std::getline(rows, row);) values.push_back(std::atof(row.substr(row.find('\t') + 1).c_str()));
-    ASSERT_EQ(values.size(), 10u);  // the six numbers, then the Auger, photon and coverage rows
+    ASSERT_EQ(values.size(), 13u);  // the six numbers, then the Auger, photon, coverage and evaluation rows
     const double meanMeV = values[5] / values[4] / 1000.0;  // energy per decay / electrons per decay
 
     const Outcome o = runProgram(folder, "--nuclide 137-Cs --export mcpl -o cs137.mcpl -n 200000 --seed 1");
@@ -467,6 +472,41 @@ TEST(CommandLine, McplToolReadsTheCs137List)
     EXPECT_NEAR(sum / count, meanMeV, 0.01 * meanMeV);
     const double share = 0.07787 / values[4];
     EXPECT_NEAR(atK / 200000.0, share, 5 * std::sqrt(share * (1 - share) / 200000));
+}
+
+// --particles all: a capture-only nuclide's source in a GPS macro and an MCPL file carries its
+// photons (the Te K X-rays, the 35.5 keV gamma ray) as gamma / PDG 22 beside the Auger and
+// conversion electrons, in the shares the head states.
+TEST(CommandLine, ParticlesAllPutsTheLibrarysPhotonsInTheSources)
+{
+    const fs::path folder = freshFolder("cli_photons");
+    const Outcome gps = runProgram(folder, "--nuclide 125-I --export gps --particles all -o i125.mac");
+    ASSERT_EQ(gps.status, 0) << gps.err;
+    const std::string macro = testing::readWholeFile(folder / "i125.mac");
+    EXPECT_NE(macro.find("/gps/particle gamma"), std::string::npos);
+    EXPECT_NE(macro.find("/gps/particle e-"), std::string::npos);
+    EXPECT_NE(macro.find("X-rays (gamma), gamma rays (gamma)"), std::string::npos) << "the head names them";
+
+    if (std::system("command -v mcpltool >/dev/null 2>&1") != 0) GTEST_SKIP() << "mcpltool is not installed";
+    const Outcome mcpl = runProgram(folder, "--nuclide 125-I --export mcpl --particles all -o i125.mcpl -n 100000 --seed 3");
+    ASSERT_EQ(mcpl.status, 0) << mcpl.err;
+    std::size_t photons = 0, gammaLine = 0, electrons = 0, count = 0;
+    for (const auto& particle : test::listMcplWithTool((folder / "i125.mcpl").string())) {
+        ++count;
+        if (particle.pdg == 22) {
+            ++photons;
+            if (std::fabs(particle.energyMeV - 0.0354922) < 2e-6) ++gammaLine;
+        } else {
+            EXPECT_EQ(particle.pdg, 11);
+            ++electrons;
+        }
+    }
+    ASSERT_EQ(count, 100000u);
+    // The head's 5.964404 electrons and 1.5876562 photons a decay, 0.0668 of them the gamma ray.
+    const double photonShare = 1.5876562 / (1.5876562 + 5.964404), gammaShare = 0.0668 / (1.5876562 + 5.964404);
+    EXPECT_NEAR(photons / 1e5, photonShare, 5 * std::sqrt(photonShare * (1 - photonShare) / 1e5));
+    EXPECT_NEAR(gammaLine / 1e5, gammaShare, 5 * std::sqrt(gammaShare * (1 - gammaShare) / 1e5));
+    EXPECT_EQ(photons + electrons, count);
 }
 
 // --all writes one file for every data set the sheet can take, named as the library names it, with

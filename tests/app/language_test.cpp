@@ -375,7 +375,7 @@ TEST(Language, TheCommandLineTakesTheLanguageToo)
     out.clear();
     err.clear();
     EXPECT_EQ(run({"kestrel", "--lang", "en", "--nuclide", "137-Cs", "--summary"}, out, err), kCommandLineDone);
-    EXPECT_TRUE(out.startsWith("Nuclide\t137-Cs\nBeta energy / decay (keV)\t")) << out.toStdString();
+    EXPECT_TRUE(out.startsWith("Nuclide\t137-Cs\nBeta energy / decay (keV, computed)\t")) << out.toStdString();
     EXPECT_EQ(run({"kestrel", "--lang", "en", "--nuclide", "XX-1", "--summary"}, out, err), kCommandLineFailed);
     EXPECT_TRUE(err.endsWith("The library has no nuclide \u201cXX-1\u201d (kestrel --list XX-1 searches for it).\n"))
         << err.toStdString();

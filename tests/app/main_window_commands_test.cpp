@@ -418,7 +418,7 @@ TEST_F(Commands, TheWindowAndTheCommandLineGiveTheSameNumbers)
         ASSERT_EQ(runCommandLine({"kestrel", "--nuclide", name, "--summary"}, programFolder, outStream, errStream), 0)
             << err.toStdString();
         QString window;
-        for (const NumberRow& row : decayNumberRows(*real.results()->report())) window += row.label + '\t' + row.value + '\n';
+        for (const NumberRow& row : decayNumberRows(*real.results()->report())) window += numberRowText(row) + '\n';
         EXPECT_EQ(window.toStdString(), out.toStdString()) << name;
         EXPECT_EQ(real.results()->report()->decay.lines.size(), whole.lines.size()) << name;
         EXPECT_EQ(real.results()->report()->decay.branches.size(), whole.branches.size()) << name;
@@ -471,6 +471,57 @@ TEST_F(Commands, ACaptureDecayComputesFromTheLibrarysPart)
     QTest::keyClicks(real.findChild<QLineEdit*>("Text14"), "4");
     EXPECT_FALSE(part->isVisible());
     EXPECT_TRUE(real.statusText()->text().contains(QString::fromUtf8("外しました")));
+}
+
+// The calculation menu: the evaluation's shapes and no exchange effect reach the solver through
+// B2F.dat, the result says how it was computed, the next start remembers the choice.
+TEST_F(Commands, TheCalculationMenuChoosesThePhysicsAndTheNextStartRemembersIt)
+{
+    QtSolverLauncher realLauncher;
+    const QString programFolder = QFileInfo(KESTREL_SOLVER_PATH).absolutePath();
+    auto real = std::make_unique<MainWindow>(state, Services{messages, pump, realLauncher, dir.path(), programFolder, [] {}});
+    real->show();
+    QLabel* physics = real->findChild<QLabel*>("PhysicsStatus");
+    ASSERT_NE(physics, nullptr);
+    EXPECT_TRUE(real->action("actionShapesMeasured")->isChecked());
+    EXPECT_TRUE(real->action("actionExchange")->isChecked());
+    EXPECT_EQ(physics->text(), "") << "the defaults go unnamed";
+
+    real->action("actionShapesEvaluation")->trigger();
+    real->action("actionExchange")->trigger();
+    EXPECT_FALSE(real->action("actionShapesMeasured")->isChecked());
+    const QString named = QString::fromUtf8("計算の設定: シェイプは評価済みデータと同じ、原子の交換効果なし");
+    EXPECT_EQ(physics->text(), named);
+
+    const std::pair<const char*, const char*> entries[] = {
+        {"Text12", "137-Cs"}, {"Text13", "137"}, {"Text14", "55"}, {"Text11", "2"}, {"Text1", "0.51403"},
+        {"Text6", "94.7"},    {"Text2", "1.176"}, {"Text7", "5.3"}, {"Text22", "0"}};
+    for (const auto& [name, value] : entries) real->findChild<QLineEdit*>(name)->setText(value);
+    const QString result = path("137-Cs.csv");
+    real->findChild<QPushButton*>("Command1")->click();
+    ASSERT_TRUE(messages.shown.empty()) << messages.lastText().toStdString();
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFile::exists(result) && timer.elapsed() < 20000) QTest::qWait(20);
+    real->findChild<QPushButton*>("Command2")->click();
+    ASSERT_TRUE(messages.shown.empty()) << messages.lastText().toStdString();
+    real->action("actionResults")->trigger();
+    ASSERT_TRUE(real->results() && real->results()->report());
+    const DecayReport& report = *real->results()->report();
+    EXPECT_EQ(report.decay.choices, (PhysicsChoices{ShapePolicy::Evaluation, false}));
+    EXPECT_TRUE(real->results()->findChild<QLabel*>("ResultsNote")->text().startsWith(named));
+    // As the evaluation computes it: ENSDF's 187.1 keV a decay, where the measured shape gives 178.3.
+    EXPECT_NEAR(report.summary.betaEnergyKeVPerDecay, 187.1, 0.01 * 187.1);
+
+    // The next start takes the choice; back to the defaults, nothing is named.
+    real.reset();
+    MainWindow next(state, Services{messages, pump, realLauncher, dir.path(), programFolder, [] {}});
+    EXPECT_TRUE(next.action("actionShapesEvaluation")->isChecked());
+    EXPECT_FALSE(next.action("actionExchange")->isChecked());
+    next.action("actionShapesMeasured")->trigger();
+    next.action("actionExchange")->trigger();
+    EXPECT_EQ(next.findChild<QLabel*>("PhysicsStatus")->text(), "");
+    EXPECT_TRUE(messages.shown.empty()) << messages.lastText().toStdString();
 }
 
 // The rows the solver will compute with a unique forbidden shape say so under the mouse, from

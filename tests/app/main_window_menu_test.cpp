@@ -32,6 +32,7 @@
 #include "plot/graph_export.h"
 #include "plot/plot_area.h"
 #include "results/decay_numbers.h"
+#include "solver/beta_emission.h"
 #include "results/results_panel.h"
 #include "exports/export_formats.h"
 #include "common/version.h"
@@ -166,8 +167,8 @@ TEST_F(Menus, ResultsPanelAndCopyOfTheNumbers)
     ASSERT_TRUE(form->action("actionCopyNumbers")->isEnabled());
     form->action("actionCopyNumbers")->trigger();
     const QString copied = QApplication::clipboard()->text();
-    EXPECT_TRUE(copied.startsWith("核種\t137-Cs\nβ線エネルギー / 崩壊 (keV)\t")) << copied.toStdString();
-    EXPECT_TRUE(copied.contains("\n電子数 / 崩壊\t1.092\n")) << copied.toStdString();
+    EXPECT_TRUE(copied.startsWith("核種\t137-Cs\nβ線エネルギー / 崩壊 (keV, 計算値)\t")) << copied.toStdString();
+    EXPECT_TRUE(copied.contains("\n電子数 / 崩壊\t1.092\t")) << copied.toStdString();
 
     QTest::mouseClick(form->statusText(), Qt::LeftButton);
     ResultsPanel* panel = form->results();
@@ -196,6 +197,43 @@ TEST_F(Menus, ResultsPanelAndCopyOfTheNumbers)
     EXPECT_EQ(panel->numberTable()->rowCount(), 0);
     EXPECT_FALSE(panel->copyButton()->isEnabled());
     EXPECT_FALSE(form->action("actionCopyNumbers")->isEnabled());
+}
+
+// The 1σ band of the decay shown, on by default; the View menu's item turns it off and on again,
+// drawing the graph shown again at once. A result whose points are not its rows' spectrum has none.
+TEST_F(Menus, SigmaBandOfTheDecayShownTurnsOnAndOffFromTheViewMenu)
+{
+    QAction* band = form->action("actionSigmaBand");
+    ASSERT_NE(band, nullptr);
+    EXPECT_TRUE(band->isCheckable());
+    EXPECT_TRUE(band->isChecked());
+    const auto bandOps = [this] {
+        int n = 0;
+        for (const CanvasOp& op : form->plotArea()->canvas().recording()) n += op.kind == CanvasOp::Kind::Polygon;
+        return n;
+    };
+    display();
+    EXPECT_EQ(bandOps(), 0) << "the hump is no spectrum of the file's rows";
+
+    // One allowed branch of a nucleus without evaluated data, its points the solver's own.
+    const SpectrumPoints points = computeSpectrum(DecayScheme{{50, 51, 140}, {{1.0, 100.0}}, {}});
+    QByteArray bytes = "50\n51\n140\n1\n1,100\n0\n";
+    for (int k = 1; k <= 3000; ++k)
+        bytes += QByteArray::number(0.002 * k) + "," + QByteArray::number(points[k - 1], 'g', 17) + "\n";
+    QFile f(path("140-Sn.csv"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    ASSERT_TRUE(form->loadResult("140-Sn.csv"));
+    EXPECT_GT(bandOps(), 0) << "the shape model's band of a typed sheet";
+
+    band->trigger();
+    EXPECT_FALSE(band->isChecked());
+    EXPECT_FALSE(form->plotArea()->view().sigmaBand);
+    EXPECT_EQ(bandOps(), 0) << "drawn again without it";
+    EXPECT_TRUE(form->plotArea()->view().graphShown);
+    band->trigger();
+    EXPECT_GT(bandOps(), 0);
 }
 
 TEST_F(Menus, CtrlCCopiesTheGraphButLeavesTextCopyToTheFields)
@@ -441,7 +479,7 @@ TEST_F(Menus, SpectrumExportWritesTheChosenFormat)
     ASSERT_TRUE(table.open(QIODevice::ReadOnly));
     const QByteArray head = table.readAll();
     EXPECT_TRUE(head.contains("data: input sheet, result file 137-Cs.csv"));
-    EXPECT_TRUE(head.contains("514 keV, 0.944, 1U (table)")) << "the file's rows, with the solver's shape";
+    EXPECT_TRUE(head.contains("514 keV, 0.944, 1U (evaluated type: ENSDF 137-Cs)")) << "the file's rows, with the solver's shape";
     QFile particles(path("cs.mcpl"));
     ASSERT_TRUE(particles.open(QIODevice::ReadOnly));
     EXPECT_TRUE(particles.readAll().contains("particles: 1000000 drawn with seed 1")) << "the window's default";

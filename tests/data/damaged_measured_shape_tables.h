@@ -59,6 +59,14 @@ inline std::vector<DamagedMeasuredShapeTable> damagedMeasuredShapeTables(const s
     // from 313.9 to 402.4 keV).
     inTechnetium("a digit changed in a coefficient", "p2=0.6527", "p2=0.6627", "check value");
     inTechnetium("a digit changed in the check value", "2.017239118", "2.018239118", "check value");
+    // A coefficient's published 1σ: digits in parentheses after a plain decimal, above 0, and small
+    // enough that the factor moved by it stays a factor.
+    inTechnetium("an uncertainty with a point", "p2=0.6527(66)", "p2=0.6527(6.6)", "digits in parentheses");
+    inTechnetium("an uncertainty not closed", "p2=0.6527(66)", "p2=0.6527(66", "digits in parentheses");
+    inTechnetium("an uncertainty after an exponent", "p2=0.6527(66)", "p2=6.527e-1(66)", "plain decimal");
+    inTechnetium("an uncertainty of 0", "p2=0.6527(66)", "p2=0.6527(0)", "not above 0");
+    inTechnetium("an uncertainty that takes a PQ term below 0", "p2=0.6527(66)", "p2=0.6527(9000)",
+                 "moved by its uncertainty");
     {
         std::string text = shipped;
         const std::string bismuthRow = shipped.substr(bismuth, shipped.find('\n', bismuth) + 1 - bismuth);
@@ -67,6 +75,16 @@ inline std::vector<DamagedMeasuredShapeTable> damagedMeasuredShapeTables(const s
         text.replace(bismuth, bismuthRow.size(), row);
         tables.push_back({"a digit changed in Bi-210's coefficient", std::move(text), lineAt(shipped, bismuth),
                           "check value"});
+    }
+    {
+        // k1 -0.4363 +- 0.2: the factor falls below 0 within the branch.
+        std::string text = shipped;
+        const std::string bismuthRow = shipped.substr(bismuth, shipped.find('\n', bismuth) + 1 - bismuth);
+        std::string row = bismuthRow;
+        row.replace(row.find("k1=-0.4363(37)"), 14, "k1=-0.4363(2000)");
+        text.replace(bismuth, bismuthRow.size(), row);
+        tables.push_back({"an uncertainty that turns Bi-210's factor", std::move(text), lineAt(shipped, bismuth),
+                          "moved by its uncertainty"});
     }
     {
         std::string text = shipped;

@@ -65,6 +65,27 @@ TEST(MeasuredShapeTable, ReadsTheFormsAsPublished) {
     EXPECT_EQ(bismuth.factor.form, ShapeFactorForm::TotalEnergyPolynomial);
     EXPECT_EQ(bismuth.factor.power, (std::array<double, 6>{0.0, 1.0, -0.4363, 0.0523, 0.0, 0.0}));
     EXPECT_EQ(bismuth.check, (std::array<double, 3>{900.0, 100.0, 0.3508052351}));
+    // The published 1σ in the last digits (Alekseev et al.: -0.4363 +- 0.0037, 0.0523 +- 0.0010); the
+    // 1 that sets the scale has none. A row that gives none has no uncertainty at all.
+    ASSERT_TRUE(bismuth.factorSigma);
+    EXPECT_EQ(bismuth.factorSigma->form, ShapeFactorForm::TotalEnergyPolynomial);
+    EXPECT_DOUBLE_EQ(bismuth.factorSigma->power[1], 0.0);
+    EXPECT_DOUBLE_EQ(bismuth.factorSigma->power[2], 0.0037);
+    EXPECT_DOUBLE_EQ(bismuth.factorSigma->power[3], 0.0010);
+    EXPECT_FALSE(caesium.factorSigma) << "the quote gives no uncertainty";
+    ASSERT_TRUE(table.rows[0].factorSigma);
+    EXPECT_DOUBLE_EQ(table.rows[0].factorSigma->momentumSquared, 0.0066);
+    // Digits after a point with no decimals, and a number without a point.
+    const auto sigmaOf = [](const std::string& coefficients) {
+        const std::string row = "99-Tc | 43 | 99 | B- | 295.82 | 0 | 2NU | POLY_E | " + coefficients +
+            " | 220 30 1 | FIT | r | w | n\n";
+        const auto parsed = parseMeasuredShapeTable(row);
+        const auto* table = std::get_if<MeasuredShapeTable>(&parsed);
+        return table && table->rows[0].factorSigma ? table->rows[0].factorSigma->power[1] : -1.0;
+    };
+    EXPECT_DOUBLE_EQ(sigmaOf("k0=12(3)"), 3.0);
+    EXPECT_DOUBLE_EQ(sigmaOf("k0=1.50(25)"), 0.25);
+    EXPECT_DOUBLE_EQ(sigmaOf("k0=1"), -1.0) << "none given";
     EXPECT_EQ(elementFirstName(bismuth.nuclide), "Bi-210");
     EXPECT_EQ(elementFirstName("99m-Tc"), "Tc-99m");
 }

@@ -57,7 +57,7 @@ TEST(DecayExport, TotalsAreThePanelsAndEveryWriterTakesThem)
     EXPECT_EQ(cs.branches[0].endpointKeV, 514.03);
     EXPECT_EQ(cs.branches[0].perDecay, 0.947);
     EXPECT_EQ(cs.branches[0].shape, "1U");
-    EXPECT_EQ(cs.branches[0].shapeSource, "file");
+    EXPECT_EQ(cs.branches[0].shapeSource, "sheet");
     EXPECT_EQ(cs.branches[1].shape, "allowed");
     EXPECT_EQ(cs.branches[1].shapeSource, "default");
     ASSERT_EQ(cs.lines.size(), 2u);

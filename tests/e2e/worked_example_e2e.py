@@ -225,9 +225,11 @@ def run(program_folder, artifacts, workdir):
             session.clipboard_text()))
         rows = [line.split("\t") for line in copied.split("\n")]
         # The six numbers, then those of the whole decay (Auger electrons, photons, the share of the
-        # decays the data covers), an empty line and the branch table.
-        check([len(r) for r in rows[:10]] == [2] * 10 and rows[10] == [""] and len(rows[11]) == 5,
-              "the copy is ten labelled rows, an empty line and the branch table: %r" % copied)
+        # decays the data covers) and the evaluation beside ours, an empty line and the branch table.
+        # Every number has its 1σ in a third column; a name, words or a dash have none.
+        check(len(rows[0]) == 2 and all(len(r) == 3 for r in rows[1:10]) and all(len(r) in (2, 3) for r in rows[10:12])
+              and len(rows[12]) == 2 and rows[13] == [""] and len(rows[14]) == 9,
+              "the copy is 13 labelled rows, an empty line and the branch table: %r" % copied)
         check(rows[4][0] == "電子数 / 崩壊" and abs(float(rows[4][1]) - 1.092) < 1e-9,
               "the copy gives 1.092 electrons per decay: %r" % rows[4])
 

@@ -99,6 +99,19 @@ void expectTables(const ReadBack& rb, const ExportSpectrum& s, const ExportForma
         ASSERT_EQ(rb.edges.size(), s.edgesKeV.size());
         for (std::size_t i = 0; i < rb.edges.size(); ++i) ASSERT_EQ(rb.edges[i], energyIn(rb, s.edgesKeV[i])) << i;
         ASSERT_EQ(rb.binPerDecay, s.binPerDecay);
+        if (listsEveryLine(format)) {
+            // Each bin's 1σ as written, and "none given" kept apart from any number.
+            ASSERT_EQ(rb.binSigma.size(), s.binPerDecay.size());
+            for (std::size_t i = 0; i < rb.binSigma.size(); ++i) {
+                const double sigma = i < s.binSigma.size() ? s.binSigma[i] : std::nan("");
+                if (std::isnan(sigma))
+                    EXPECT_TRUE(std::isnan(rb.binSigma[i])) << "bin " << i << ": " << rb.binSigma[i];
+                else
+                    EXPECT_EQ(rb.binSigma[i], sigma) << "bin " << i;
+            }
+            EXPECT_NE(rb.head.find(s.binSigmaNote.empty() ? "no uncertainty given" : s.binSigmaNote), std::string::npos)
+                << rb.head;
+        }
         double sum = 0.0;
         for (double w : rb.binPerDecay) sum += w;
         EXPECT_NEAR(sum, s.totals.betaPerDecay, 1e-6);
@@ -381,7 +394,7 @@ TEST(ExportFormats, CsvIsOneTableForAScript)
     std::istringstream lines(out);
     std::string header;
     std::getline(lines, header);
-    EXPECT_EQ(header, "kind,low_keV,high_keV,energy_keV,per_decay,label");
+    EXPECT_EQ(header, "kind,low_keV,high_keV,energy_keV,per_decay,label,sigma_per_decay");
     std::map<std::string, std::pair<std::size_t, double>> kinds;
     for (std::string kind; lines >> kind;) lines >> kinds[kind].first >> kinds[kind].second;
     const ExportTotals& t = s.totals;

@@ -107,12 +107,13 @@ ReadBack readCsv(const std::string& bytes)
         }
         const std::vector<std::string> f = csvFields(line);
         if (!headerRead) {
-            EXPECT_EQ(f, (std::vector<std::string>{"kind", "low_keV", "high_keV", "energy_keV", "per_decay", "label"}));
+            EXPECT_EQ(f, (std::vector<std::string>{"kind", "low_keV", "high_keV", "energy_keV", "per_decay", "label",
+                                                   "sigma_per_decay"}));
             headerRead = true;
             continue;
         }
-        if (f.size() != 6) {
-            ADD_FAILURE() << "not six fields: " << line;
+        if (f.size() != 7) {
+            ADD_FAILURE() << "not seven fields: " << line;
             continue;
         }
         if (f[0] == "beta" || f[0] == "positron") {
@@ -126,9 +127,11 @@ ReadBack readCsv(const std::string& bytes)
             EXPECT_EQ(low, rb.edges.back()) << "bins do not join";
             rb.edges.push_back(number(f[2]));
             rb.binPerDecay.push_back(number(f[4]));
+            rb.binSigma.push_back(f[6].empty() ? std::nan("") : number(f[6]));
         } else {
             EXPECT_EQ(f[1], "") << line;
             EXPECT_EQ(f[2], "") << line;
+            EXPECT_EQ(f[6], "") << "a line has no sigma of its own: " << line;
             const LineKind kind = kindNamed(f[0]);
             rb.lines.push_back({number(f[3]), number(f[4]), f[5], kind});
             rb.lineParticles.push_back(emitsElectron(kind) ? "e-" : "gamma");
@@ -616,6 +619,13 @@ ReadBack readJson(const std::string& bytes)
     rb.head += "electrons per decay " + numberText(doc["totals"]["electronsPerDecay"].number) + "\n";
     for (const Json& v : doc["continuum"]["edgesKeV"].items) rb.edges.push_back(v.number);
     for (const Json& v : doc["continuum"]["binPerDecay"].items) rb.binPerDecay.push_back(v.number);
+    for (const Json& v : doc["continuum"]["binSigma"].items) {
+        EXPECT_TRUE(v.kind == Json::Kind::Number || v.kind == Json::Kind::Null) << "a bin's sigma is a number or null";
+        rb.binSigma.push_back(v.kind == Json::Kind::Number ? v.number : std::nan(""));
+    }
+    EXPECT_EQ(rb.binSigma.size(), rb.binPerDecay.size()) << "one sigma a bin";
+    EXPECT_EQ(doc["continuum"]["sigmaAbout"].kind, Json::Kind::String);
+    rb.head += doc["continuum"]["sigmaAbout"].text + "\n";
     for (const Json& l : doc["lines"].items) {
         const LineKind kind = kindNamed(l["kind"].text);
         rb.lines.push_back({l["energyKeV"].number, l["perDecay"].number, l["label"].text, kind});

@@ -16,6 +16,8 @@ struct ReadBack {
     bool mev = false;  // energies below in MeV, else keV
     std::vector<double> edges;
     std::vector<double> binPerDecay;
+    // CSV and JSON: each bin's 1σ as the file gives it, NaN where it gives none (an empty field, null).
+    std::vector<double> binSigma;
     std::vector<ExportLine> lines;  // kind and label only where the format carries them
     std::vector<std::string> lineParticles;  // each line's particle ("e-", "gamma") where the format names it
     std::string betaParticle;  // "e-" or "e+", as the format names the continuum's particle

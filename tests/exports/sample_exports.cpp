@@ -59,6 +59,10 @@ ExportSpectrum makeSpectrum(std::string nuclide, int z, int a, DecayMode mode, c
         s.branches.push_back({b.endpointKeV, b.perDecay, b.shape, "table", mean / b.perDecay});
     }
     s.lines = std::move(lines);
+    // A 1σ of 2 % a bin, none given for every seventh: the files keep both apart.
+    for (std::size_t i = 0; i < s.binPerDecay.size(); ++i)
+        s.binSigma.push_back(i % 7 == 3 ? std::nan("") : 0.02 * s.binPerDecay[i]);
+    s.binSigmaNote = "bin uncertainty (1 sigma): hand-made, 2 % a bin";
 
     ExportTotals& t = s.totals;
     for (double value : s.binPerDecay) t.betaPerDecay += value;

@@ -97,19 +97,35 @@ TEST(DecayNumbers, CopyIsSixLabelledRowsThenTheBranchTable)
     constexpr int n = kDecayNumberRowCount;
     ASSERT_GE(lines.size(), n + 4);
     // The six numbers in their places, then those of the whole decay after them.
-    const QStringList labels = {"核種", "β線エネルギー / 崩壊 (keV)", "β線平均エネルギー (keV)",
+    const QStringList labels = {"核種", "β線エネルギー / 崩壊 (keV, 計算値)", "β線平均エネルギー (keV, 計算値)",
                                 "内部転換電子エネルギー / 崩壊 (keV)", "電子数 / 崩壊", "全電子エネルギー / 崩壊 (keV)",
                                 "オージェ電子数 / 崩壊", "オージェ電子エネルギー / 崩壊 (keV)",
-                                "X線・γ線エネルギー / 崩壊 (keV)", "データが扱う崩壊の割合 (%)"};
+                                "X線・γ線エネルギー / 崩壊 (keV)", "データが扱う崩壊の割合 (%)",
+                                "β線エネルギー / 崩壊 (keV, 評価済み ENSDF)", "計算値と評価済みの差 (%)", "差の理由"};
+    ASSERT_EQ(labels.size(), n);
     const DecaySummary& s = report.summary;
     const double values[] = {0.0, s.betaEnergyKeVPerDecay, s.meanPerBetaKeV, s.conversionEnergyKeVPerDecay,
                              s.particlesPerDecay, s.energyKeVPerDecay, 0.0, 0.0, 0.0, 100.0};
     for (int row = 0; row < n; ++row) {
         const QStringList cells = lines[row].split('\t');
-        ASSERT_EQ(cells.size(), 2) << lines[row].toStdString();
+        // A third column, the 1σ, beside every number (not beside a name, words or a dash).
+        const bool number = row >= 1 && row <= 9;
+        ASSERT_EQ(cells.size(), number ? 3 : 2) << lines[row].toStdString();
+        // A typed sheet's rows carry no uncertainty: the shape model's term is all there is (and
+        // moves only energies), the numbers say so; what nothing uncertain moves is exact.
+        const char* partial = "(一部の入力のみ)";
+        const char* none = "不確かさのデータなし";
+        const char* exact = "±0 (厳密)";
+        const char* sigmas[] = {"", partial, partial, none, none, partial, exact, exact, exact, none};
+        if (number && sigmas[row] == partial)
+            EXPECT_TRUE(cells[2].startsWith("±") && cells[2].endsWith(partial)) << lines[row].toStdString();
+        else if (number)
+            EXPECT_EQ(cells[2], sigmas[row]) << lines[row].toStdString();
         EXPECT_EQ(cells[0], labels[row]);
         if (row == 0)
             EXPECT_EQ(cells[1], "137-Cs");
+        else if (row >= 10)
+            EXPECT_EQ(cells[1], "—") << "a typed sheet has no evaluation to set beside it";
         else
             EXPECT_NEAR(cells[1].toDouble(), values[row], 1e-5 * std::abs(values[row]) + 1e-9) << labels[row].toStdString();
     }
@@ -125,7 +141,7 @@ TEST(DecayNumbers, CopyIsSixLabelledRowsThenTheBranchTable)
     // β+: the continuum's particles are positrons, and the labels say so.
     const DecayReport f18 = testing::reportOfSheet("18-F", {{9, 8, 18}, {{0.6335, 96.73}}, {}});
     EXPECT_EQ(decayNumberRows(f18)[4].label, "陽電子・電子数 / 崩壊");
-    EXPECT_EQ(decayNumberRows(f18)[1].label, "β+線エネルギー / 崩壊 (keV)");
+    EXPECT_EQ(decayNumberRows(f18)[1].label, "β+線エネルギー / 崩壊 (keV, 計算値)");
 }
 
 }  // namespace

@@ -112,6 +112,31 @@ TEST(CoulombFactors, CombinedFermiAndScreeningEqualsTheProduct) {
     }
 }
 
+// The other screening potential the uncertainties' model term compares with: Molière's for an atom
+// of Salvat's table, Salvat's heaviest (uranium) above it, with ln(F0 S) still the product of the
+// two factors, and nothing else of the nucleus changed.
+TEST(CoulombFactors, OtherScreeningIsTheOtherPotentialWithItsOwnConstant) {
+    const NuclearConstants caesium = withOtherScreening(makeNuclearConstants({55, 56, 137}));
+    EXPECT_EQ(caesium.screeningA, (std::array<double, 3>{0.10, 0.55, 0.35}));
+    const NuclearConstants uranium = makeNuclearConstants({92, 93, 237});
+    const NuclearConstants americium = makeNuclearConstants({95, 96, 241});
+    const NuclearConstants other = withOtherScreening(americium);
+    EXPECT_EQ(other.screeningA, uranium.screeningA);
+    EXPECT_EQ(other.screeningB, uranium.screeningB);
+    EXPECT_EQ(other.parentZ, 95);
+    EXPECT_EQ(other.alphaZ, americium.alphaZ);
+    EXPECT_EQ(other.exchange.a, americium.exchange.a);
+    for (const Transition& t : {Transition{15, 16, 32}, Transition{9, 8, 18}, Transition{95, 96, 241}, Transition{1, 2, 3}}) {
+        const NuclearConstants nc = withOtherScreening(makeNuclearConstants(t));
+        for (double keV : {0.01, 1.0, 3.3, 100.0, 5999.0}) {
+            const Electron e = electronFromKineticKeV(keV);
+            const double separate = logFermiFunction(nc, e) + logScreeningS(nc, e);
+            EXPECT_NEAR(logFermiTimesScreening(nc, e), separate, 1e-12 * (1.0 + std::abs(separate)))
+                << "daughter Z " << t.daughterZ << " at " << keV << " keV";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kestrel
 
