@@ -334,7 +334,7 @@ public:
         const NuclideTable& table = std::get<NuclideTable>(loaded);
         if (r_.task == Request::Task::List) return list(table);
         auto measured = measuredShapesBeside(programFolder_.toStdString());
-        if (auto* problem = std::get_if<std::string>(&measured)) return failure(fromStd(*problem));
+        if (auto* problem = std::get_if<LocalText>(&measured)) return failure(translated(*problem));
         const auto& measuredTable = std::get<std::optional<MeasuredShapeTable>>(measured);
         measured_ = measuredTable ? &*measuredTable : nullptr;
         switch (r_.task) {
@@ -421,7 +421,7 @@ private:
         if (r_.shapes) sheet.extension.shapePolicy = r_.shapes;
         if (r_.exchange) sheet.extension.exchange = r_.exchange;
         const SheetNuclideData data = nuclideDataFor(programFolder_.toStdString(), nuclidesToRecognise(sheet));
-        if (data.fault) return failure(fromStd(*data.fault));
+        if (data.fault) return failure(translated(*data.fault));
         auto built = decayOfInput(sheet, data.table ? &*data.table : nullptr, data.measured ? &*data.measured : nullptr);
         if (const auto* refused = std::get_if<ShapeRefusal>(&built))
             return failure(Words::tr("入力シート %1 の %2 行目: %3")

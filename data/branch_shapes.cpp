@@ -115,7 +115,7 @@ SheetNuclideData nuclideDataFor(const std::string& programFolder, std::span<cons
     }
     if (!withMeasuredShapes) return data;
     auto measured = measuredShapesBeside(programFolder);
-    if (auto* fault = std::get_if<std::string>(&measured)) {
+    if (auto* fault = std::get_if<LocalText>(&measured)) {
         data.table.reset();
         data.fault = *fault;
         return data;

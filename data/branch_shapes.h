@@ -57,7 +57,7 @@ std::string shapeReportText(const RecognisedBranch& branch);
 struct SheetNuclideData {
     std::optional<NuclideTable> table;  // empty when there is no data file or it is refused
     std::optional<MeasuredShapeTable> measured;  // the same for the measured shape table
-    std::optional<std::string> fault;  // why a file there is refused: "<path> line <n>: <reason>"
+    std::optional<LocalText> fault;  // why a file there is refused: "<path> の <n> 行目: <reason>"
 };
 SheetNuclideData nuclideDataFor(const std::string& programFolder, const Transition& sheet,
                                 bool withMeasuredShapes = true);

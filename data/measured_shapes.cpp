@@ -86,33 +86,24 @@ const char* coefficientValue(std::string_view text, double& value, double& sigma
     sigma = 0.0;
     const std::size_t open = text.find('(');
     if (open == std::string_view::npos) {
-        if (!toNumber(text, value)) return "a coefficient's value is not a finite number";
+        if (!toNumber(text, value)) return QT_TRANSLATE_NOOP("MeasuredShapes", "係数の値が有限の数ではありません");
         return nullptr;
     }
     const std::string_view number = text.substr(0, open);
     const std::string_view digits = text.substr(open + 1, text.size() - open - 1);
-    if (digits.size() < 2 || digits.back() != ')') return "a coefficient's uncertainty is not digits in parentheses at its end";
+    if (digits.size() < 2 || digits.back() != ')')
+        return QT_TRANSLATE_NOOP("MeasuredShapes", "係数の不確かさが末尾の括弧内の数字になっていません");
     const std::string_view inside = digits.substr(0, digits.size() - 1);
     if (inside.find_first_not_of("0123456789") != std::string_view::npos)
-        return "a coefficient's uncertainty is not digits in parentheses at its end";
+        return QT_TRANSLATE_NOOP("MeasuredShapes", "係数の不確かさが末尾の括弧内の数字になっていません");
     if (number.find_first_of("eE") != std::string_view::npos || !toNumber(number, value))
-        return "a coefficient with an uncertainty needs a plain decimal value";
+        return QT_TRANSLATE_NOOP("MeasuredShapes", "不確かさを付けた係数の値が指数なしの小数ではありません");
     double last = 0.0;
-    if (!toNumber(inside, last) || !(last > 0.0)) return "a coefficient's uncertainty is not above 0";
+    if (!toNumber(inside, last) || !(last > 0.0)) return QT_TRANSLATE_NOOP("MeasuredShapes", "係数の不確かさが 0 より大きくありません");
     const std::size_t point = number.find('.');
     const std::size_t decimals = point == std::string_view::npos ? 0 : number.size() - point - 1;
     sigma = last * std::pow(10.0, -static_cast<double>(decimals));
     return nullptr;
-}
-
-// Every coefficient of a factor, in a fixed order, so that its uncertainty is found in the same place.
-std::array<double*, 9> coefficientsOf(MeasuredShapeFactor& f) {
-    std::array<double*, 9> all{};
-    for (std::size_t i = 0; i < f.power.size(); ++i) all[i] = &f.power[i];
-    all[6] = &f.neutrinoSquared;
-    all[7] = &f.momentumSquared;
-    all[8] = &f.lambda2MomentumSquared;
-    return all;
 }
 
 // A polynomial's factor at kinetic energy T (keV), the electron's variables as the physics has them.
@@ -124,6 +115,9 @@ double polynomialAt(const MeasuredShapeFactor& f, double kineticKeV) {
 }
 
 using Result = std::variant<MeasuredShapeTable, NuclideTableError>;
+
+// A reason for refusing the table: the checks below return source texts of this context.
+LocalText shapesText(const char* source) { return {"MeasuredShapes", source, {}, {}}; }
 
 class Parser {
 public:
@@ -138,12 +132,14 @@ public:
             position = end + 1;
             ++number;
             if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-            if (const char* reason = row(number, line)) return NuclideTableError{number, reason};
+            if (const char* reason = row(number, line)) return NuclideTableError{number, shapesText(reason)};
         }
         if (!text_.empty() && text_.back() != '\n')
-            return NuclideTableError{number, "the last line is cut off (no line end)"};
+            return NuclideTableError{
+                number, shapesText(QT_TRANSLATE_NOOP("MeasuredShapes", "最後の行が途中で切れています (行末の改行がありません)"))};
         if (table_.rows.empty())
-            return NuclideTableError{number + 1, "no row in the table", NuclideTableError::Kind::NoDataSets};
+            return NuclideTableError{number + 1, shapesText(QT_TRANSLATE_NOOP("MeasuredShapes", "表に行がありません")),
+                                     NuclideTableError::Kind::NoDataSets};
         return std::move(table_);
     }
 
@@ -162,34 +158,36 @@ private:
             if (bar == std::string_view::npos) break;
             start = bar + 1;
         }
-        if (f.size() != kFieldCount) return "a row needs 14 fields separated by '|'";
+        if (f.size() != kFieldCount) return QT_TRANSLATE_NOOP("MeasuredShapes", "行には '|' で区切った 14 の項目が要ります");
 
         MeasuredShapeRow r;
         r.line = number;
         r.nuclide = std::string(f[0]);
-        if (r.nuclide.empty() || words(f[0]).size() != 1) return "nuclide name missing or with blanks";
+        if (r.nuclide.empty() || words(f[0]).size() != 1)
+            return QT_TRANSLATE_NOOP("MeasuredShapes", "核種名がないか、空白を含んでいます");
         int z = 0, a = 0;
-        if (!toInt(f[1], z) || !toInt(f[2], a)) return "Z or A is not a whole number";
-        if (f[3] != "B-" && f[3] != "B+") return "decay mode is neither B- nor B+";
+        if (!toInt(f[1], z) || !toInt(f[2], a)) return QT_TRANSLATE_NOOP("MeasuredShapes", "Z か A が整数ではありません");
+        if (f[3] != "B-" && f[3] != "B+") return QT_TRANSLATE_NOOP("MeasuredShapes", "崩壊形式が B- でも B+ でもありません");
         r.decay = {z, daughterZFor(z, f[3] == "B-"), a};
-        if (!isComputable(r.decay)) return "Z or A outside the nuclei the solver computes";
+        if (!isComputable(r.decay)) return QT_TRANSLATE_NOOP("MeasuredShapes", "Z か A が計算できる原子核の範囲外です");
         if (!toNumber(f[4], r.endpointKeV) || !(r.endpointKeV > 0.0) || energyAboveLimit(r.endpointKeV / 1000.0))
-            return "end point not a number above 0 keV and up to the sheet's limit";
-        if (!toNumber(f[5], r.levelKeV) || r.levelKeV < 0.0) return "daughter level not a number from 0 keV up";
+            return QT_TRANSLATE_NOOP("MeasuredShapes", "端点エネルギーが 0 keV より大きくシートの上限以下の数値ではありません");
+        if (!toNumber(f[5], r.levelKeV) || r.levelKeV < 0.0)
+            return QT_TRANSLATE_NOOP("MeasuredShapes", "娘核の準位が 0 keV 以上の数値ではありません");
         r.type = std::string(f[6]);
-        if (r.type.empty()) return "transition type missing";
+        if (r.type.empty()) return QT_TRANSLATE_NOOP("MeasuredShapes", "遷移の型がありません");
         if (const char* reason = factor(f[7], f[8], r)) return reason;
         if (const char* reason = check(f[9], r)) return reason;
         r.status = std::string(f[10]);
         if (r.status != "VERIFIED" && r.status != "SECONDARY" && r.status != "FIT")
-            return "status is none of VERIFIED, SECONDARY, FIT";
+            return QT_TRANSLATE_NOOP("MeasuredShapes", "状態が VERIFIED, SECONDARY, FIT のどれでもありません");
         r.reference = std::string(f[11]);
         r.where = std::string(f[12]);
         r.notes = std::string(f[13]);
-        if (r.reference.empty() || r.where.empty()) return "reference or where in it missing";
+        if (r.reference.empty() || r.where.empty()) return QT_TRANSLATE_NOOP("MeasuredShapes", "文献かその中の箇所がありません");
         for (const MeasuredShapeRow& other : table_.rows)
             if (other.decay == r.decay && endpointsMatch(r.endpointKeV, other.endpointKeV))
-                return "a second row for the branch of an earlier row (same nuclide, end points within the tolerance)";
+                return QT_TRANSLATE_NOOP("MeasuredShapes", "前の行と同じ分岐の行がもう 1 つあります (同じ核種で、端点エネルギーが許容差以内)");
         if (const char* reason = checkHolds(r)) return reason;
         table_.rows.push_back(std::move(r));
         return nullptr;
@@ -198,7 +196,8 @@ private:
     static const char* factor(std::string_view formText, std::string_view coefficients, MeasuredShapeRow& r) {
         const auto known =
             std::find_if(std::begin(kForms), std::end(kForms), [&](const FormName& f) { return f.name == formText; });
-        if (known == std::end(kForms)) return "form is none of POLY_E, POLY_W, PQ";
+        if (known == std::end(kForms))
+            return QT_TRANSLATE_NOOP("MeasuredShapes", "シェイプファクターの式が POLY_E, POLY_W, PQ のどれでもありません");
         MeasuredShapeFactor& f = r.factor;
         f.form = known->form;
         MeasuredShapeFactor sigma{f.form};
@@ -206,18 +205,19 @@ private:
         std::vector<std::string_view> seen;
         for (std::string_view token : words(coefficients)) {
             const std::size_t equals = token.find('=');
-            if (equals == std::string_view::npos) return "a coefficient is not key=value";
+            if (equals == std::string_view::npos) return QT_TRANSLATE_NOOP("MeasuredShapes", "係数が key=value の形ではありません");
             const std::string_view key = token.substr(0, equals);
             double* slot = coefficientSlot(f, key);
-            if (!slot) return "a coefficient's key does not belong to the form";
-            if (std::find(seen.begin(), seen.end(), key) != seen.end()) return "a coefficient's key is given twice";
+            if (!slot) return QT_TRANSLATE_NOOP("MeasuredShapes", "係数のキーがその式のものではありません");
+            if (std::find(seen.begin(), seen.end(), key) != seen.end())
+                return QT_TRANSLATE_NOOP("MeasuredShapes", "同じ係数のキーが 2 度あります");
             seen.push_back(key);
             double* sigmaSlot = coefficientSlot(sigma, key);
             if (const char* reason = coefficientValue(token.substr(equals + 1), *slot, *sigmaSlot)) return reason;
             anySigma = anySigma || *sigmaSlot > 0.0;
         }
         const MeasuredShapeFactor none{f.form};
-        if (f == none) return "no coefficient other than 0";
+        if (f == none) return QT_TRANSLATE_NOOP("MeasuredShapes", "0 でない係数がありません");
         if (anySigma) r.factorSigma = sigma;
         // The factor itself, then with each coefficient moved by its uncertainty either way: the
         // uncertainty's propagation computes with such factors.
@@ -230,7 +230,7 @@ private:
                 MeasuredShapeFactor moved = f;
                 *coefficientsOf(moved)[i] += direction * *sigmas[i];
                 if (positive(moved, r.endpointKeV))
-                    return "a coefficient moved by its uncertainty leaves the factor not positive from 0 to the end point";
+                    return QT_TRANSLATE_NOOP("MeasuredShapes", "係数を不確かさだけ動かすと、シェイプファクターが 0 から端点まで正でなくなります");
             }
         }
         return nullptr;
@@ -241,13 +241,14 @@ private:
     static const char* positive(const MeasuredShapeFactor& f, double endpointKeV) {
         if (f.form == ShapeFactorForm::MomentumSquares) {
             if (f.neutrinoSquared < 0.0 || f.momentumSquared < 0.0 || f.lambda2MomentumSquared < 0.0)
-                return "a PQ coefficient is negative";
+                return QT_TRANSLATE_NOOP("MeasuredShapes", "PQ の係数が負です");
             return nullptr;
         }
         const double upperKeV = endpointKeV + endpointToleranceKeV(endpointKeV);
         for (int i = 0; i <= kPositivitySamples; ++i) {
             const double s = polynomialAt(f, upperKeV * i / kPositivitySamples);
-            if (!(s > 0.0) || !std::isfinite(s)) return "the shape factor is not positive from 0 to the end point";
+            if (!(s > 0.0) || !std::isfinite(s))
+                return QT_TRANSLATE_NOOP("MeasuredShapes", "シェイプファクターが 0 から端点まで正ではありません");
         }
         return nullptr;
     }
@@ -272,16 +273,17 @@ private:
         const double below = factorAt(r.check[1]);
         const double ratio = factorAt(r.check[0]) / below;
         if (!(below > 0.0) || !(std::abs(ratio / r.check[2] - 1.0) <= kCheckTolerance))
-            return "the factor does not give the row's check value (a coefficient or the check value is wrong)";
+            return QT_TRANSLATE_NOOP("MeasuredShapes", "シェイプファクターが行の検査値を与えません (係数か検査値が誤っています)");
         return nullptr;
     }
 
     static const char* check(std::string_view text, MeasuredShapeRow& r) {
         const auto w = words(text);
         if (w.size() != 3 || !toNumber(w[0], r.check[0]) || !toNumber(w[1], r.check[1]) || !toNumber(w[2], r.check[2]))
-            return "the check value is not three numbers";
+            return QT_TRANSLATE_NOOP("MeasuredShapes", "検査値が 3 つの数値ではありません");
         for (double keV : {r.check[0], r.check[1]})
-            if (keV < 0.0 || keV > r.endpointKeV) return "a check value's energy lies outside 0 to the end point";
+            if (keV < 0.0 || keV > r.endpointKeV)
+                return QT_TRANSLATE_NOOP("MeasuredShapes", "検査値のエネルギーが 0 から端点までの範囲外です");
         return nullptr;
     }
 };
@@ -295,7 +297,8 @@ std::variant<MeasuredShapeTable, NuclideTableError> parseMeasuredShapeTable(std:
 std::variant<MeasuredShapeTable, NuclideTableError> readMeasuredShapeTable(const std::string& path) {
     auto text = readNuclideDataFile(path);
     if (auto* error = std::get_if<NuclideTableError>(&text)) {
-        if (error->kind == NuclideTableError::Kind::Unreadable) error->reason = "cannot read the measured shape table";
+        if (error->kind == NuclideTableError::Kind::Unreadable)
+            error->reason = shapesText(QT_TRANSLATE_NOOP("MeasuredShapes", "実測シェイプファクターの表を読めません"));
         return *error;
     }
     return parseMeasuredShapeTable(std::get<std::string>(text));
@@ -305,7 +308,7 @@ std::optional<std::string> findMeasuredShapeFile(const std::string& executableFo
     return findDataFile(executableFolder, kMeasuredShapesFileName);
 }
 
-std::variant<std::optional<MeasuredShapeTable>, std::string> measuredShapesBeside(const std::string& executableFolder) {
+std::variant<std::optional<MeasuredShapeTable>, LocalText> measuredShapesBeside(const std::string& executableFolder) {
     const auto path = findMeasuredShapeFile(executableFolder);
     if (!path) return std::optional<MeasuredShapeTable>();
     auto read = readMeasuredShapeTable(*path);

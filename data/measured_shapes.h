@@ -63,8 +63,8 @@ std::variant<MeasuredShapeTable, NuclideTableError> readMeasuredShapeTable(const
 std::optional<std::string> findMeasuredShapeFile(const std::string& executableFolder);
 
 // The table beside the program (findMeasuredShapeFile), read: none without a file, the file and
-// line at fault ("<path> line <n>: <reason>", describeNuclideTableError) when it is refused.
-std::variant<std::optional<MeasuredShapeTable>, std::string> measuredShapesBeside(const std::string& executableFolder);
+// line at fault ("<path> の <n> 行目: <reason>", describeNuclideTableError) when it is refused.
+std::variant<std::optional<MeasuredShapeTable>, LocalText> measuredShapesBeside(const std::string& executableFolder);
 
 // "99-Tc" -> "Tc-99", "99m-Tc" -> "Tc-99m": the nuclide as the report names it.
 std::string elementFirstName(std::string_view nuclide);

@@ -114,6 +114,9 @@ std::optional<std::pair<int, int>> dataSetKey(std::string_view line) {
 
 using Result = std::variant<NuclideTable, NuclideTableError>;
 
+// A reason for refusing the file, in the context its translations are found under.
+LocalText dataText(const char* source) { return {"NuclideData", source, {}, {}}; }
+
 // The checksum line that ends `text`, if its last line is one: where that line starts and the
 // checksum it gives.
 struct ChecksumLine {
@@ -217,10 +220,12 @@ public:
             record(start, line);
         }
         if (!error_) finishDataSet();
-        if (!error_ && !text_.empty() && text_.back() != '\n') fail(lastLine, "the last line is cut off (no line end)");
+        if (!error_ && !text_.empty() && text_.back() != '\n')
+            fail(lastLine, QT_TRANSLATE_NOOP("NuclideData", "最後の行が途中で切れています (行末の改行がありません)"));
         if (!error_ && !lastKey_ && kind_ == Text::Whole) {
             const auto lines = std::count(text_.begin(), text_.end(), '\n');
-            error_ = NuclideTableError{1 + static_cast<int>(lines), "no data set in the file",
+            error_ = NuclideTableError{1 + static_cast<int>(lines),
+                                       dataText(QT_TRANSLATE_NOOP("NuclideData", "ファイルにデータセットがありません")),
                                        NuclideTableError::Kind::NoDataSets};
         }
         if (!error_ && kind_ == Text::Whole) {
@@ -228,7 +233,7 @@ public:
                 Checksum sum;
                 sum.add(text_.substr(0, seal->offset));
                 if (seal->digits != sum.hex())
-                    fail(seal->offset, "the checksum does not match the file (changed after it was generated)");
+                    fail(seal->offset, QT_TRANSLATE_NOOP("NuclideData", "チェックサムがファイルと一致しません (生成された後に変更されています)"));
             }
         }
         if (error_) return *error_;
@@ -247,20 +252,23 @@ private:
     bool expectUncertainties_ = false;  // the last record was a data set line read in full
     double branchSum_ = 0.0;  // of the current data set
 
-    // Line numbers are counted only when something is wrong.
+    // Line numbers are counted only when something is wrong. `reason`: a source text of the
+    // context "NuclideData".
     void fail(std::size_t offset, const char* reason) {
         if (error_) return;
         const auto before = text_.substr(0, offset);
-        error_ = NuclideTableError{1 + static_cast<int>(std::count(before.begin(), before.end(), '\n')), reason};
+        const int line = 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
+        error_ = NuclideTableError{line, dataText(reason)};
     }
 
     EvaluatedNuclide* current() { return currentOffset_ ? &table_.nuclides.back() : nullptr; }
 
     // A data set says what it has or why not; without either it was cut off.
     void finishDataSet() {
-        if (currentOffset_ && expectUncertainties_) fail(*currentOffset_, "data set line without its U line after it");
+        if (currentOffset_ && expectUncertainties_)
+            fail(*currentOffset_, QT_TRANSLATE_NOOP("NuclideData", "データセット行の後に U 行がありません"));
         if (currentOffset_ && current()->branches.empty() && current()->lines.empty() && current()->notes.empty())
-            fail(*currentOffset_, "data set with neither branches, lines nor a note");
+            fail(*currentOffset_, QT_TRANSLATE_NOOP("NuclideData", "データセットに分岐も線も注記もありません"));
         currentOffset_.reset();
         expectUncertainties_ = false;
     }
@@ -269,9 +277,10 @@ private:
         if (trimmed(line).empty()) return;
         const char kind = line.front();
         if (kind == '#') return comment(line);
-        if (line.size() < 2 || !isBlank(line[1])) return fail(offset, "unknown record");
+        if (line.size() < 2 || !isBlank(line[1])) return fail(offset, QT_TRANSLATE_NOOP("NuclideData", "不明な種類の行です"));
         if (kind == 'N') return nuclide(offset, line);
-        if (expectUncertainties_ && kind != 'U') return fail(offset, "data set line without its U line after it");
+        if (expectUncertainties_ && kind != 'U')
+            return fail(offset, QT_TRANSLATE_NOOP("NuclideData", "データセット行の後に U 行がありません"));
         switch (kind) {
         case 'U': return uncertainties(offset, Fields(line));
         case 'B': return branch(offset, Fields(line));
@@ -280,7 +289,7 @@ private:
         case 'X': return atomicLine(offset, Fields(line), LineKind::XRay);
         case 'G': return gammaLine(offset, Fields(line));
         case 'S': return note(offset, line);
-        default: return fail(offset, "unknown record");
+        default: return fail(offset, QT_TRANSLATE_NOOP("NuclideData", "不明な種類の行です"));
         }
     }
 
@@ -307,9 +316,10 @@ private:
         finishDataSet();
         if (error_) return;
         const auto key = dataSetKey(line);
-        if (!key) return fail(offset, "data set line without whole Z and A");
+        if (!key) return fail(offset, QT_TRANSLATE_NOOP("NuclideData", "データセット行に整数の Z と A がありません"));
         // The solver finds data sets by bisection, which needs them in this order.
-        if (lastKey_ && *key < *lastKey_) return fail(offset, "data set out of (Z, A) order");
+        if (lastKey_ && *key < *lastKey_)
+            return fail(offset, QT_TRANSLATE_NOOP("NuclideData", "データセットが (Z, A) の順に並んでいません"));
         lastKey_ = key;
         const auto [z, a] = *key;
         if (!wanted(z, a)) return skipDataSet();
@@ -317,16 +327,17 @@ private:
         EvaluatedNuclide d;
         d.z = z;
         d.a = a;
-        if (f.count < 11) return fail(offset, "data set line with too few fields");
+        if (f.count < 11) return fail(offset, QT_TRANSLATE_NOOP("NuclideData", "データセット行の項目が足りません"));
         d.name = std::string(f.at[1]);
         // The name becomes the sheet's name and a file's name: "137-Cs", "99m-Tc", "1-n".
         const auto nameByte = [](char c) {
             return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-';
         };
         if (!std::all_of(d.name.begin(), d.name.end(), nameByte))
-            return fail(offset, "data set name other than letters, digits and hyphens");
-        if (!toInt(f.at[6], d.daughterZ)) return fail(offset, "daughter Z is not a whole number");
-        if (d.z < 0 || d.z > 200 || d.a < 1 || d.a > 400 || d.a < d.z) return fail(offset, "Z or A out of range");
+            return fail(offset, QT_TRANSLATE_NOOP("NuclideData", "データセットの名前に英字・数字・ハイフン以外の文字があります"));
+        if (!toInt(f.at[6], d.daughterZ)) return fail(offset, QT_TRANSLATE_NOOP("NuclideData", "娘核の Z が整数ではありません"));
+        if (d.z < 0 || d.z > 200 || d.a < 1 || d.a > 400 || d.a < d.z)
+            return fail(offset, QT_TRANSLATE_NOOP("NuclideData", "Z か A が範囲外です"));
         if (f.at[5] == "B-") {
             d.mode = DecayMode::BetaMinus;
         } else if (f.at[5] == "B+") {
@@ -334,23 +345,24 @@ private:
         } else if (f.at[5] == "A") {
             d.mode = DecayMode::Alpha;
         } else {
-            return fail(offset, "decay mode is none of B-, B+, A");
+            return fail(offset, QT_TRANSLATE_NOOP("NuclideData", "崩壊形式が B-, B+, A のどれでもありません"));
         }
         if (d.mode == DecayMode::Alpha) {
             // Two protons and two neutrons leave.
             if (d.daughterZ != d.z - 2 || d.a - 4 < d.daughterZ || d.daughterZ < 0)
-                return fail(offset, "daughter Z does not fit alpha decay");
+                return fail(offset, QT_TRANSLATE_NOOP("NuclideData", "娘核の Z が α 崩壊に合いません"));
         } else if (d.daughterZ != daughterZFor(d.z, d.mode == DecayMode::BetaMinus)) {
             return fail(offset,
-                        d.mode == DecayMode::BetaMinus ? "daughter Z does not fit beta-minus decay"
-                                                       : "daughter Z does not fit beta-plus decay");
+                        d.mode == DecayMode::BetaMinus ? QT_TRANSLATE_NOOP("NuclideData", "娘核の Z が β- 崩壊に合いません")
+                                                       : QT_TRANSLATE_NOOP("NuclideData", "娘核の Z が β+ 崩壊に合いません"));
         }
         if (!toNumberUpTo(f.at[4], d.levelKeV, kMaxEnergyKeV) || !toNumber(f.at[7], d.halfLifeSeconds, true) ||
             !toNumberUpTo(f.at[8], d.modeBranchingPercent, 100.0) || !toNumber(f.at[9], d.meanBetaKeVPerDecay, true))
-            return fail(offset, "bad number in a data set line");
+            return fail(offset, QT_TRANSLATE_NOOP("NuclideData", "データセット行の数値が正しくありません"));
         // Data sets of one (Z, A) stand together in this order, so a repeated one is among them.
         for (auto it = table_.nuclides.rbegin(); it != table_.nuclides.rend() && it->z == z && it->a == a; ++it)
-            if (it->name == d.name && it->mode == d.mode) return fail(offset, "data set listed twice");
+            if (it->name == d.name && it->mode == d.mode)
+                return fail(offset, QT_TRANSLATE_NOOP("NuclideData", "同じデータセットが 2 度あります"));
         const std::string_view halfLife = restAfterFields(line, 10);
         if (halfLife != "-") d.halfLifeText = std::string(halfLife);
         table_.nuclides.push_back(std::move(d));
@@ -364,32 +376,34 @@ private:
 
     void uncertainties(std::size_t offset, const Fields& f) {
         EvaluatedNuclide* d = current();
-        if (!d || !expectUncertainties_) return fail(offset, "U line not right after a data set line");
+        if (!d || !expectUncertainties_) return fail(offset, QT_TRANSLATE_NOOP("NuclideData", "U 行がデータセット行の直後にありません"));
         expectUncertainties_ = false;
-        if (f.count != 5) return fail(offset, "U line needs 4 fields");
+        if (f.count != 5) return fail(offset, QT_TRANSLATE_NOOP("NuclideData", "U 行には 4 つの項目が要ります"));
         NuclideNormalisation& n = d->normalisation;
         // Relative uncertainties of a factor: a normalisation known to better than a factor of 10.
         if (!toNumber(f.at[1], d->halfLifeSigmaSeconds, true) || !sigma(f.at[2], n.branchesSigma, 10.0) ||
             !sigma(f.at[3], n.linesSigma, 10.0) || !sigma(f.at[4], n.modeBranchingSigma, 10.0))
-            return fail(offset, "bad number in a U line");
+            return fail(offset, QT_TRANSLATE_NOOP("NuclideData", "U 行の数値が正しくありません"));
     }
 
     void branch(std::size_t offset, const Fields& f) {
         EvaluatedNuclide* d = current();
-        if (!d) return fail(offset, "branch before any data set");
-        if (d->mode == DecayMode::Alpha) return fail(offset, "beta branch in an alpha data set");
-        if (f.count != 8) return fail(offset, "branch line needs 7 fields");
+        if (!d) return fail(offset, QT_TRANSLATE_NOOP("NuclideData", "データセットより前に分岐があります"));
+        if (d->mode == DecayMode::Alpha)
+            return fail(offset, QT_TRANSLATE_NOOP("NuclideData", "α 崩壊のデータセットにβ線の分岐があります"));
+        if (f.count != 8) return fail(offset, QT_TRANSLATE_NOOP("NuclideData", "分岐の行には 7 つの項目が要ります"));
         EvaluatedBranch b;
         if (!toNumberUpTo(f.at[1], b.endpointKeV, kMaxEnergyKeV) || b.endpointKeV <= 0.0 ||
             !toNumber(f.at[2], b.percentPerDecay) || !toNumber(f.at[4], b.meanKeV, true) ||
             !sigma(f.at[5], b.endpointSigmaKeV, kMaxEnergyKeV) || !sigma(f.at[6], b.percentSigma, kMaxPercentPerDecay) ||
             !sigma(f.at[7], b.meanSigmaKeV, kMaxEnergyKeV))
-            return fail(offset, "bad number in a branch line");
-        if (b.percentPerDecay > kMaxPercentPerDecay) return fail(offset, "branch above 100 % per decay");
-        if (b.meanKeV >= b.endpointKeV) return fail(offset, "branch mean energy not below its end point");
+            return fail(offset, QT_TRANSLATE_NOOP("NuclideData", "分岐の行の数値が正しくありません"));
+        if (b.percentPerDecay > kMaxPercentPerDecay)
+            return fail(offset, QT_TRANSLATE_NOOP("NuclideData", "分岐の強度が 1 崩壊あたり 100 % を超えています"));
+        if (b.meanKeV >= b.endpointKeV) return fail(offset, QT_TRANSLATE_NOOP("NuclideData", "分岐の平均エネルギーが端点エネルギー以上です"));
         branchSum_ += b.percentPerDecay;
         if (branchSum_ > d->modeBranchingPercent * (1.0 + kBranchSumTolerance))
-            return fail(offset, "branches add up to more than the data set's share of the decays");
+            return fail(offset, QT_TRANSLATE_NOOP("NuclideData", "分岐の強度の合計がデータセットの扱う崩壊の割合を超えています"));
         b.type = std::string(f.at[3]);
         b.shape = shapeOfType(b.type);
         d->branches.push_back(std::move(b));
@@ -404,45 +418,52 @@ private:
 
     void conversionLine(std::size_t offset, const Fields& f) {
         EvaluatedNuclide* d = current();
-        if (!d) return fail(offset, "conversion line before any data set");
-        if (f.count != 6) return fail(offset, "conversion line needs 5 fields");
+        if (!d) return fail(offset, QT_TRANSLATE_NOOP("NuclideData", "データセットより前に内部転換電子の線があります"));
+        if (f.count != 6) return fail(offset, QT_TRANSLATE_NOOP("NuclideData", "内部転換電子の行には 5 つの項目が要ります"));
         EvaluatedLine l;
         l.kind = LineKind::Conversion;
-        if (!oneOf(f.at[1], kConversionShells)) return fail(offset, "conversion line of an unknown shell");
+        if (!oneOf(f.at[1], kConversionShells)) return fail(offset, QT_TRANSLATE_NOOP("NuclideData", "内部転換電子の殻が不明です"));
         l.label = std::string(f.at[1]);
         if (!lineNumbers(f, 2, l, kMaxPercentPerDecay) || !sigma(f.at[5], l.coefficientSigma, kMaxPercentPerDecay))
-            return fail(offset, "bad number in a conversion line");
+            return fail(offset, QT_TRANSLATE_NOOP("NuclideData", "内部転換電子の行の数値が正しくありません"));
         d->lines.push_back(std::move(l));
     }
 
     void atomicLine(std::size_t offset, const Fields& f, LineKind kind) {
         EvaluatedNuclide* d = current();
         const bool auger = kind == LineKind::Auger;
-        if (!d) return fail(offset, auger ? "Auger line before any data set" : "X-ray line before any data set");
-        if (f.count != 5) return fail(offset, auger ? "Auger line needs 4 fields" : "X-ray line needs 4 fields");
+        if (!d)
+            return fail(offset, auger ? QT_TRANSLATE_NOOP("NuclideData", "データセットより前にオージェ電子の線があります")
+                                      : QT_TRANSLATE_NOOP("NuclideData", "データセットより前にX線があります"));
+        if (f.count != 5)
+            return fail(offset, auger ? QT_TRANSLATE_NOOP("NuclideData", "オージェ電子の行には 4 つの項目が要ります")
+                                      : QT_TRANSLATE_NOOP("NuclideData", "X線の行には 4 つの項目が要ります"));
         if (auger ? !oneOf(f.at[1], kAugerGroups) : !oneOf(f.at[1], kXRayLabels))
-            return fail(offset, auger ? "Auger line of an unknown group" : "X-ray line of an unknown label");
+            return fail(offset, auger ? QT_TRANSLATE_NOOP("NuclideData", "オージェ電子の群が不明です")
+                                      : QT_TRANSLATE_NOOP("NuclideData", "X線のラベルが不明です"));
         EvaluatedLine l;
         l.kind = kind;
         l.label = std::string(f.at[1]);
         if (!lineNumbers(f, 2, l, kMaxAtomicPercentPerDecay))
-            return fail(offset, auger ? "bad number in an Auger line" : "bad number in an X-ray line");
+            return fail(offset, auger ? QT_TRANSLATE_NOOP("NuclideData", "オージェ電子の行の数値が正しくありません")
+                                      : QT_TRANSLATE_NOOP("NuclideData", "X線の行の数値が正しくありません"));
         d->lines.push_back(std::move(l));
     }
 
     void gammaLine(std::size_t offset, const Fields& f) {
         EvaluatedNuclide* d = current();
-        if (!d) return fail(offset, "gamma line before any data set");
-        if (f.count != 4) return fail(offset, "gamma line needs 3 fields");
+        if (!d) return fail(offset, QT_TRANSLATE_NOOP("NuclideData", "データセットより前にγ線があります"));
+        if (f.count != 4) return fail(offset, QT_TRANSLATE_NOOP("NuclideData", "γ線の行には 3 つの項目が要ります"));
         EvaluatedLine l;
         l.kind = LineKind::Gamma;
-        if (!lineNumbers(f, 1, l, kMaxPercentPerDecay)) return fail(offset, "bad number in a gamma line");
+        if (!lineNumbers(f, 1, l, kMaxPercentPerDecay))
+            return fail(offset, QT_TRANSLATE_NOOP("NuclideData", "γ線の行の数値が正しくありません"));
         d->lines.push_back(std::move(l));
     }
 
     void note(std::size_t offset, std::string_view line) {
         EvaluatedNuclide* d = current();
-        if (!d) return fail(offset, "note before any data set");
+        if (!d) return fail(offset, QT_TRANSLATE_NOOP("NuclideData", "データセットより前に注記があります"));
         DataNote n;
         std::size_t count = 0;
         // The code and its values: blank-separated words after "S".
@@ -458,7 +479,8 @@ private:
             else
                 n.values.emplace_back(word);
         }
-        if (!isKnownDataNote(n.code, n.values.size())) return fail(offset, "note of an unknown code or with the wrong values");
+        if (!isKnownDataNote(n.code, n.values.size()))
+            return fail(offset, QT_TRANSLATE_NOOP("NuclideData", "注記のコードが不明か、値が合いません"));
         d->notes.push_back(std::move(n));
     }
 };
@@ -714,12 +736,14 @@ std::optional<NuclideTableError> fileFault(const std::string& path) {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-        return NuclideTableError{0, "not a regular file", NuclideTableError::Kind::NotRegularFile};
+        return NuclideTableError{0, dataText(QT_TRANSLATE_NOOP("NuclideData", "通常のファイルではありません")),
+                                 NuclideTableError::Kind::NotRegularFile};
     return std::nullopt;
 }
 
 NuclideTableError unreadable() {
-    return NuclideTableError{0, "cannot read the nuclide data file", NuclideTableError::Kind::Unreadable};
+    return NuclideTableError{0, dataText(QT_TRANSLATE_NOOP("NuclideData", "核種データファイルを読めません")),
+                             NuclideTableError::Kind::Unreadable};
 }
 
 }  // namespace
@@ -829,9 +853,11 @@ Result readNuclideTableFor(const std::string& path, std::span<const std::pair<in
     return parseNuclideTableFor(std::get<std::string>(whole), keys);
 }
 
-std::string describeNuclideTableError(const std::string& path, const NuclideTableError& error) {
-    if (error.line > 0) return path + " line " + std::to_string(error.line) + ": " + error.reason;
-    return path + ": " + error.reason;
+LocalText describeNuclideTableError(const std::string& path, const NuclideTableError& error) {
+    if (error.line > 0)
+        return {"NuclideData", QT_TRANSLATE_NOOP("NuclideData", "%1 の %2 行目: %3"), {path, std::to_string(error.line)},
+                {error.reason}};
+    return {"NuclideData", QT_TRANSLATE_NOOP("NuclideData", "%1: %2"), {path}, {error.reason}};
 }
 
 }  // namespace kestrel

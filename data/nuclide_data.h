@@ -11,6 +11,7 @@
 
 #include "data/data_notes.h"
 #include "solver/transition.h"
+#include "translations/local_text.h"
 
 // Reader of the nuclide data file "nuclides.txt" that tools/make_nuclide_data.py writes from
 // evaluated decay data. One record a line, fields separated by blanks, "-" for an unknown number
@@ -102,11 +103,12 @@ struct NuclideTable {
 };
 
 // Why a text or a file is refused. `line` is 1-based where the text is at fault (for a text
-// without any data set, the line after its last); 0 where the file as a whole is.
+// without any data set, the line after its last); 0 where the file as a whole is. The reason is
+// shown inside the readers' callers' messages, so it is translated with them.
 struct NuclideTableError {
     enum class Kind { Damaged, NoDataSets, NotRegularFile, Unreadable };
     int line = 0;
-    std::string reason;
+    LocalText reason;
     Kind kind = Kind::Damaged;
 };
 
@@ -165,8 +167,8 @@ std::variant<NuclideTable, NuclideTableError> readNuclideTable(const std::string
 std::variant<NuclideTable, NuclideTableError> readNuclideTableFor(const std::string& path,
                                                                   std::span<const std::pair<int, int>> zaPairs);
 
-// One line for a message: "<path> line <n>: <reason>", or "<path>: <reason>" for the whole file.
-std::string describeNuclideTableError(const std::string& path, const NuclideTableError& error);
+// One line for a message: "<path> の <n> 行目: <reason>", or "<path>: <reason>" for the whole file.
+LocalText describeNuclideTableError(const std::string& path, const NuclideTableError& error);
 
 // "1U".."4U" are unique forbidden shapes; every other type is computed with the allowed one.
 BetaShape shapeOfType(std::string_view type);

@@ -24,7 +24,7 @@ struct DecayReport {
     // its particles and energy are β and conversion electrons alone.
     DecaySummary summary;
     std::array<LineTotals, 4> lines{};  // by LineKind: conversion, Auger, X-ray, γ
-    std::string dataFault;  // a data file beside the program is damaged: every shape is the default
+    LocalText dataFault;  // a data file beside the program is damaged (why): every shape is the default
 
     bool betaMinus() const { return decay.betaMinus(); }
     // Whether the continuum is of positrons: a β+ branch with a spectrum (a capture-only or α decay

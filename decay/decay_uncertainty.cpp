@@ -358,17 +358,6 @@ struct Propagated {
     std::vector<double> bins;  // 1σ per bin, NaN where no known input reaches, 0 where none at all
 };
 
-// A measured factor's coefficients in one fixed order, so that a coefficient's uncertainty is found
-// in the same place of its factorSigma.
-std::array<double*, 9> coefficientsOf(MeasuredShapeFactor& f) {
-    std::array<double*, 9> all{};
-    for (std::size_t i = 0; i < f.power.size(); ++i) all[i] = &f.power[i];
-    all[6] = &f.neutrinoSquared;
-    all[7] = &f.momentumSquared;
-    all[8] = &f.lambda2MomentumSquared;
-    return all;
-}
-
 bool contributes(const BetaBranch& b) { return b.endpointMeV > 0.0 && b.ratioPercent != 0.0; }
 
 // An end point's 1σ in keV, as far as a linear propagation can carry it: NaN where the data give none

@@ -479,9 +479,11 @@ std::variant<NuclideTable, LocalText> openNuclideLibrary(const std::string& prog
             return libraryText(QT_TRANSLATE_NOOP("NuclideLibrary", "核種データファイルに核種がありません。\n%1"), {*path});
         case NuclideTableError::Kind::Damaged: break;
         }
-        // The data reader's reason is English, as the solver writes it.
-        return libraryText(QT_TRANSLATE_NOOP("NuclideLibrary", "核種データファイルが壊れています (%1 行目: %2)。\n%3"),
-                           {std::to_string(error->line), error->reason, *path});
+        LocalText damaged = libraryText(
+            QT_TRANSLATE_NOOP("NuclideLibrary", "核種データファイルが壊れています (%1 行目: %3)。\n%2"),
+            {std::to_string(error->line), *path});
+        damaged.nested.push_back(error->reason);
+        return damaged;
     }
     return std::get<NuclideTable>(std::move(read));
 }

@@ -96,7 +96,7 @@ void ResultsPanel::showReport(const DecayReport& report)
     // What the data covers, where it is not the whole decay, before the note on the means.
     QString note = report.dataFault.empty()
         ? tr("平均エネルギーは 0 keV からの全スペクトル（1 keV 未満を含む）の値です。")
-        : tr("核種データが壊れているため、すべて許容遷移として計算しています: %1").arg(QString::fromStdString(report.dataFault));
+        : tr("核種データが壊れているため、すべて許容遷移として計算しています: %1").arg(translated(report.dataFault));
     if (const auto coverage = coverageText(report.decay)) note = translated(*coverage) + "\n" + note;
     if (const auto physics = physicsChoicesText(report.decay.choices)) note = translated(*physics) + "\n" + note;
     note += "\n" + tr("不確かさは 1σ です。± のない分岐の数値は、データに不確かさがありません。");

@@ -31,6 +31,17 @@ struct MeasuredShapeFactor {
     bool operator==(const MeasuredShapeFactor&) const = default;
 };
 
+// Every coefficient of a factor in one fixed order, so that a coefficient's uncertainty (held in a
+// second factor) is found in the same place.
+inline std::array<double*, 9> coefficientsOf(MeasuredShapeFactor& f) {
+    std::array<double*, 9> all{};
+    for (std::size_t i = 0; i < f.power.size(); ++i) all[i] = &f.power[i];
+    all[6] = &f.neutrinoSquared;
+    all[7] = &f.momentumSquared;
+    all[8] = &f.lambda2MomentumSquared;
+    return all;
+}
+
 // S at one energy: total energy W, momentum p and the neutrino's q = W0 - W in units of m_e c
 // (c^2); lambda2 is read only where the factor needsLambda2(). The table's reader accepts only
 // factors positive below the end point (a polynomial sampled there); a dip between its samples

@@ -197,7 +197,7 @@ int run(bool report, const Choices& choices, const std::string& folder) {
     const bool recognises = words.empty() || std::any_of(words.begin(), words.end(), [](const auto& shape) { return !shape.has_value(); });
     const bool wantsMeasured = recognises || std::find(words.begin(), words.end(), BetaShape::Measured) != words.end();
     const SheetNuclideData data = nuclideDataFor(folder, nuclidesToRecognise(sheet), wantsMeasured);
-    if (data.fault) return fail(kBadNuclideData, *data.fault);
+    if (data.fault) return fail(kBadNuclideData, data.fault->japanese());
     auto built = decayOfInput(sheet, data.table ? &*data.table : nullptr, data.measured ? &*data.measured : nullptr);
     if (const auto* refused = std::get_if<ShapeRefusal>(&built))
         return fail(kBadInput, kInputName + " line " + std::to_string(refused->line) + ": " + refused->reason.japanese());

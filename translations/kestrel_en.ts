@@ -945,6 +945,324 @@ Looked in:
     </message>
 </context>
 <context>
+    <name>MeasuredShapes</name>
+    <message>
+        <source>係数の値が有限の数ではありません</source>
+        <translation>a coefficient's value is not a finite number</translation>
+    </message>
+    <message>
+        <source>係数の不確かさが末尾の括弧内の数字になっていません</source>
+        <translation>a coefficient's uncertainty is not digits in parentheses at its end</translation>
+    </message>
+    <message>
+        <source>不確かさを付けた係数の値が指数なしの小数ではありません</source>
+        <translation>a coefficient with an uncertainty needs a plain decimal value</translation>
+    </message>
+    <message>
+        <source>係数の不確かさが 0 より大きくありません</source>
+        <translation>a coefficient's uncertainty is not above 0</translation>
+    </message>
+    <message>
+        <source>最後の行が途中で切れています (行末の改行がありません)</source>
+        <translation>the last line is cut off (no line end)</translation>
+    </message>
+    <message>
+        <source>表に行がありません</source>
+        <translation>no row in the table</translation>
+    </message>
+    <message>
+        <source>行には &apos;|&apos; で区切った 14 の項目が要ります</source>
+        <translation>a row needs 14 fields separated by '|'</translation>
+    </message>
+    <message>
+        <source>核種名がないか、空白を含んでいます</source>
+        <translation>nuclide name missing or with blanks</translation>
+    </message>
+    <message>
+        <source>Z か A が整数ではありません</source>
+        <translation>Z or A is not a whole number</translation>
+    </message>
+    <message>
+        <source>崩壊形式が B- でも B+ でもありません</source>
+        <translation>decay mode is neither B- nor B+</translation>
+    </message>
+    <message>
+        <source>Z か A が計算できる原子核の範囲外です</source>
+        <translation>Z or A outside the nuclei the solver computes</translation>
+    </message>
+    <message>
+        <source>端点エネルギーが 0 keV より大きくシートの上限以下の数値ではありません</source>
+        <translation>end point not a number above 0 keV and up to the sheet's limit</translation>
+    </message>
+    <message>
+        <source>娘核の準位が 0 keV 以上の数値ではありません</source>
+        <translation>daughter level not a number from 0 keV up</translation>
+    </message>
+    <message>
+        <source>遷移の型がありません</source>
+        <translation>transition type missing</translation>
+    </message>
+    <message>
+        <source>状態が VERIFIED, SECONDARY, FIT のどれでもありません</source>
+        <translation>status is none of VERIFIED, SECONDARY, FIT</translation>
+    </message>
+    <message>
+        <source>文献かその中の箇所がありません</source>
+        <translation>reference or where in it missing</translation>
+    </message>
+    <message>
+        <source>前の行と同じ分岐の行がもう 1 つあります (同じ核種で、端点エネルギーが許容差以内)</source>
+        <translation>a second row for the branch of an earlier row (same nuclide, end points within the tolerance)</translation>
+    </message>
+    <message>
+        <source>シェイプファクターの式が POLY_E, POLY_W, PQ のどれでもありません</source>
+        <translation>form is none of POLY_E, POLY_W, PQ</translation>
+    </message>
+    <message>
+        <source>係数が key=value の形ではありません</source>
+        <translation>a coefficient is not key=value</translation>
+    </message>
+    <message>
+        <source>係数のキーがその式のものではありません</source>
+        <translation>a coefficient's key does not belong to the form</translation>
+    </message>
+    <message>
+        <source>同じ係数のキーが 2 度あります</source>
+        <translation>a coefficient's key is given twice</translation>
+    </message>
+    <message>
+        <source>0 でない係数がありません</source>
+        <translation>no coefficient other than 0</translation>
+    </message>
+    <message>
+        <source>係数を不確かさだけ動かすと、シェイプファクターが 0 から端点まで正でなくなります</source>
+        <translation>a coefficient moved by its uncertainty leaves the factor not positive from 0 to the end point</translation>
+    </message>
+    <message>
+        <source>PQ の係数が負です</source>
+        <translation>a PQ coefficient is negative</translation>
+    </message>
+    <message>
+        <source>シェイプファクターが 0 から端点まで正ではありません</source>
+        <translation>the shape factor is not positive from 0 to the end point</translation>
+    </message>
+    <message>
+        <source>シェイプファクターが行の検査値を与えません (係数か検査値が誤っています)</source>
+        <translation>the factor does not give the row's check value (a coefficient or the check value is wrong)</translation>
+    </message>
+    <message>
+        <source>検査値が 3 つの数値ではありません</source>
+        <translation>the check value is not three numbers</translation>
+    </message>
+    <message>
+        <source>検査値のエネルギーが 0 から端点までの範囲外です</source>
+        <translation>a check value's energy lies outside 0 to the end point</translation>
+    </message>
+    <message>
+        <source>実測シェイプファクターの表を読めません</source>
+        <translation>cannot read the measured shape table</translation>
+    </message>
+</context>
+<context>
+    <name>NuclideData</name>
+    <message>
+        <source>最後の行が途中で切れています (行末の改行がありません)</source>
+        <translation>the last line is cut off (no line end)</translation>
+    </message>
+    <message>
+        <source>ファイルにデータセットがありません</source>
+        <translation>no data set in the file</translation>
+    </message>
+    <message>
+        <source>チェックサムがファイルと一致しません (生成された後に変更されています)</source>
+        <translation>the checksum does not match the file (changed after it was generated)</translation>
+    </message>
+    <message>
+        <source>データセット行の後に U 行がありません</source>
+        <translation>data set line without its U line after it</translation>
+    </message>
+    <message>
+        <source>データセットに分岐も線も注記もありません</source>
+        <translation>data set with neither branches, lines nor a note</translation>
+    </message>
+    <message>
+        <source>不明な種類の行です</source>
+        <translation>unknown record</translation>
+    </message>
+    <message>
+        <source>データセット行に整数の Z と A がありません</source>
+        <translation>data set line without whole Z and A</translation>
+    </message>
+    <message>
+        <source>データセットが (Z, A) の順に並んでいません</source>
+        <translation>data set out of (Z, A) order</translation>
+    </message>
+    <message>
+        <source>データセット行の項目が足りません</source>
+        <translation>data set line with too few fields</translation>
+    </message>
+    <message>
+        <source>データセットの名前に英字・数字・ハイフン以外の文字があります</source>
+        <translation>data set name other than letters, digits and hyphens</translation>
+    </message>
+    <message>
+        <source>娘核の Z が整数ではありません</source>
+        <translation>daughter Z is not a whole number</translation>
+    </message>
+    <message>
+        <source>Z か A が範囲外です</source>
+        <translation>Z or A out of range</translation>
+    </message>
+    <message>
+        <source>崩壊形式が B-, B+, A のどれでもありません</source>
+        <translation>decay mode is none of B-, B+, A</translation>
+    </message>
+    <message>
+        <source>娘核の Z が α 崩壊に合いません</source>
+        <translation>daughter Z does not fit alpha decay</translation>
+    </message>
+    <message>
+        <source>娘核の Z が β- 崩壊に合いません</source>
+        <translation>daughter Z does not fit beta-minus decay</translation>
+    </message>
+    <message>
+        <source>娘核の Z が β+ 崩壊に合いません</source>
+        <translation>daughter Z does not fit beta-plus decay</translation>
+    </message>
+    <message>
+        <source>データセット行の数値が正しくありません</source>
+        <translation>bad number in a data set line</translation>
+    </message>
+    <message>
+        <source>同じデータセットが 2 度あります</source>
+        <translation>data set listed twice</translation>
+    </message>
+    <message>
+        <source>U 行がデータセット行の直後にありません</source>
+        <translation>U line not right after a data set line</translation>
+    </message>
+    <message>
+        <source>U 行には 4 つの項目が要ります</source>
+        <translation>U line needs 4 fields</translation>
+    </message>
+    <message>
+        <source>U 行の数値が正しくありません</source>
+        <translation>bad number in a U line</translation>
+    </message>
+    <message>
+        <source>データセットより前に分岐があります</source>
+        <translation>branch before any data set</translation>
+    </message>
+    <message>
+        <source>α 崩壊のデータセットにβ線の分岐があります</source>
+        <translation>beta branch in an alpha data set</translation>
+    </message>
+    <message>
+        <source>分岐の行には 7 つの項目が要ります</source>
+        <translation>branch line needs 7 fields</translation>
+    </message>
+    <message>
+        <source>分岐の行の数値が正しくありません</source>
+        <translation>bad number in a branch line</translation>
+    </message>
+    <message>
+        <source>分岐の強度が 1 崩壊あたり 100 % を超えています</source>
+        <translation>branch above 100 % per decay</translation>
+    </message>
+    <message>
+        <source>分岐の平均エネルギーが端点エネルギー以上です</source>
+        <translation>branch mean energy not below its end point</translation>
+    </message>
+    <message>
+        <source>分岐の強度の合計がデータセットの扱う崩壊の割合を超えています</source>
+        <translation>branches add up to more than the data set's share of the decays</translation>
+    </message>
+    <message>
+        <source>データセットより前に内部転換電子の線があります</source>
+        <translation>conversion line before any data set</translation>
+    </message>
+    <message>
+        <source>内部転換電子の行には 5 つの項目が要ります</source>
+        <translation>conversion line needs 5 fields</translation>
+    </message>
+    <message>
+        <source>内部転換電子の殻が不明です</source>
+        <translation>conversion line of an unknown shell</translation>
+    </message>
+    <message>
+        <source>内部転換電子の行の数値が正しくありません</source>
+        <translation>bad number in a conversion line</translation>
+    </message>
+    <message>
+        <source>データセットより前にオージェ電子の線があります</source>
+        <translation>Auger line before any data set</translation>
+    </message>
+    <message>
+        <source>データセットより前にX線があります</source>
+        <translation>X-ray line before any data set</translation>
+    </message>
+    <message>
+        <source>オージェ電子の行には 4 つの項目が要ります</source>
+        <translation>Auger line needs 4 fields</translation>
+    </message>
+    <message>
+        <source>X線の行には 4 つの項目が要ります</source>
+        <translation>X-ray line needs 4 fields</translation>
+    </message>
+    <message>
+        <source>オージェ電子の群が不明です</source>
+        <translation>Auger line of an unknown group</translation>
+    </message>
+    <message>
+        <source>X線のラベルが不明です</source>
+        <translation>X-ray line of an unknown label</translation>
+    </message>
+    <message>
+        <source>オージェ電子の行の数値が正しくありません</source>
+        <translation>bad number in an Auger line</translation>
+    </message>
+    <message>
+        <source>X線の行の数値が正しくありません</source>
+        <translation>bad number in an X-ray line</translation>
+    </message>
+    <message>
+        <source>データセットより前にγ線があります</source>
+        <translation>gamma line before any data set</translation>
+    </message>
+    <message>
+        <source>γ線の行には 3 つの項目が要ります</source>
+        <translation>gamma line needs 3 fields</translation>
+    </message>
+    <message>
+        <source>γ線の行の数値が正しくありません</source>
+        <translation>bad number in a gamma line</translation>
+    </message>
+    <message>
+        <source>データセットより前に注記があります</source>
+        <translation>note before any data set</translation>
+    </message>
+    <message>
+        <source>注記のコードが不明か、値が合いません</source>
+        <translation>note of an unknown code or with the wrong values</translation>
+    </message>
+    <message>
+        <source>通常のファイルではありません</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>核種データファイルを読めません</source>
+        <translation>cannot read the nuclide data file</translation>
+    </message>
+    <message>
+        <source>%1 の %2 行目: %3</source>
+        <translation>%1 line %2: %3</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
     <name>NuclideLibrary</name>
     <message>
         <source>β線: %1 MeV を超える %2 本 (合計 %3 %) を除外</source>
@@ -979,12 +1297,6 @@ Looked in: %2 and %3</translation>
 %1</translation>
     </message>
     <message>
-        <source>核種データファイルが壊れています (%1 行目: %2)。
-%3</source>
-        <translation>The nuclide data file is damaged (line %1: %2).
-%3</translation>
-    </message>
-    <message>
         <source>β線: シートの外に %1 本, 合計 %2 %</source>
         <translation>β: %1 more beyond the sheet, %2 % in all</translation>
     </message>
@@ -999,6 +1311,12 @@ Looked in: %2 and %3</translation>
     <message>
         <source>このデータにはβ線も、内部転換電子・オージェ電子の線もありません (計算する電子がありません)。</source>
         <translation>The data has no beta branch and no conversion or Auger electron line (there are no electrons to compute).</translation>
+    </message>
+    <message>
+        <source>核種データファイルが壊れています (%1 行目: %3)。
+%2</source>
+        <translation>The nuclide data file is damaged (line %1: %3).
+%2</translation>
     </message>
 </context>
 <context>

@@ -379,6 +379,30 @@ TEST(Language, TheCommandLineTakesTheLanguageToo)
     EXPECT_EQ(run({"kestrel", "--lang", "en", "--nuclide", "XX-1", "--summary"}, out, err), kCommandLineFailed);
     EXPECT_TRUE(err.endsWith("The library has no nuclide \u201cXX-1\u201d (kestrel --list XX-1 searches for it).\n"))
         << err.toStdString();
+
+    // A data file's fault reaches the user in the language too, the reader's reason with it.
+    QTemporaryDir folder;
+    const QString data = folder.filePath("nuclides.txt");
+    const QString table = folder.filePath("measured_shapes.txt");
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    const auto runIn = [&](const QStringList& arguments) {
+        err.clear();
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        return runCommandLine(arguments, folder.path(), outStream, errStream);
+    };
+    write(data, "Kestrel nuclide data\n");
+    EXPECT_EQ(runIn({"kestrel", "--lang", "en", "--list", "Cs"}), kCommandLineFailed);
+    EXPECT_EQ(err, "kestrel: The nuclide data file is damaged (line 1: unknown record). " + data + "\n");
+    QFile::remove(data);
+    ASSERT_TRUE(QFile::copy(QFileInfo(KESTREL_SOLVER_PATH).absolutePath() + "/nuclides.txt", data));
+    write(table, "# measured shapes\n99-Tc | 43 | 99\n");
+    EXPECT_EQ(runIn({"kestrel", "--lang", "en", "--nuclide", "137-Cs", "--summary"}), kCommandLineFailed);
+    EXPECT_EQ(err, "kestrel: " + table + " line 2: a row needs 14 fields separated by '|'\n");
 }
 
 // Qt's own texts (Yes, No, the file dialog) follow the language: Debian's Qt translation for

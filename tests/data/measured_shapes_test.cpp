@@ -96,7 +96,7 @@ TEST(MeasuredShapeTable, ADamagedTableIsRefusedWithItsLine) {
         const auto* error = std::get_if<NuclideTableError>(&parsed);
         ASSERT_NE(error, nullptr) << damaged.what;
         EXPECT_EQ(error->line, damaged.line) << damaged.what << ": " << error->reason;
-        EXPECT_NE(error->reason.find(damaged.reason), std::string::npos) << damaged.what << ": " << error->reason;
+        EXPECT_NE(error->reason.japanese().find(damaged.reason), std::string::npos) << damaged.what << ": " << error->reason;
     }
 }
 

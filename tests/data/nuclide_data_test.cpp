@@ -290,7 +290,7 @@ TEST(NuclideData, DamagedFilesAreRefusedAlikeByTheWholeReadAndTheStartUpPath) {
         ASSERT_TRUE(std::holds_alternative<NuclideTableError>(parsed));
         const NuclideTableError& expected = std::get<NuclideTableError>(parsed);
         EXPECT_EQ(expected.line, damaged.line);
-        EXPECT_NE(expected.reason.find(damaged.reason), std::string::npos) << expected.reason;
+        EXPECT_NE(expected.reason.japanese().find(damaged.reason), std::string::npos) << expected.reason;
         std::ofstream(path, std::ios::binary) << damaged.text;
         for (const auto& read : {readNuclideTable(path.string()), readNuclideTableFor(path.string(), caesiumSheet)}) {
             ASSERT_TRUE(std::holds_alternative<NuclideTableError>(read));
@@ -358,7 +358,8 @@ TEST(NuclideData, AChecksumLineMustMatchTheBytesBeforeIt) {
     auto refused = parseNuclideTable(changed);
     ASSERT_TRUE(std::holds_alternative<NuclideTableError>(refused));
     EXPECT_EQ(std::get<NuclideTableError>(refused).line, 5);
-    EXPECT_NE(std::get<NuclideTableError>(refused).reason.find("checksum does not match"), std::string::npos);
+    EXPECT_NE(std::get<NuclideTableError>(refused).reason.japanese().find("チェックサムがファイルと一致しません"),
+              std::string::npos);
     // Only the last line seals; a checksum line elsewhere is a comment.
     EXPECT_EQ(parseOk("# checksum 0000000000000000\n" + body).nuclides.size(), 1u);
 }

@@ -360,7 +360,7 @@ TEST(LibraryLoad, DamagedFilesAreRefusedWithTheLineTheSolverNames)
         const auto loaded = loadNuclideLibrary(folder.string());
         ASSERT_TRUE(std::holds_alternative<std::string>(loaded)) << damaged.what;
         const std::string& message = std::get<std::string>(loaded);
-        const std::string expected = std::string(damaged.reason) == "no data set"
+        const std::string expected = std::string(damaged.reason) == "データセットがありません"
             ? std::string("核種がありません")
             : "壊れています (" + std::to_string(damaged.line) + " 行目: ";
         EXPECT_NE(message.find(expected), std::string::npos) << damaged.what << ": " << message;

@@ -289,7 +289,7 @@ TEST_F(SolverProgram, ADamagedNuclideDataFileIsRefusedWithItsLine) {
         const Outcome outcome = run("", program.string());
         EXPECT_EQ(outcome.status, 5) << damaged.what;
         EXPECT_EQ(
-            outcome.err.rfind("sub_Kestrel: " + data.string() + " line " + std::to_string(damaged.line) + ": ", 0), 0u)
+            outcome.err.rfind("sub_Kestrel: " + data.string() + " の " + std::to_string(damaged.line) + " 行目: ", 0), 0u)
             << damaged.what << ": " << outcome.err;
         EXPECT_NE(outcome.err.find(damaged.reason), std::string::npos) << outcome.err;
         EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
@@ -299,7 +299,7 @@ TEST_F(SolverProgram, ADamagedNuclideDataFileIsRefusedWithItsLine) {
     ASSERT_EQ(::mkfifo(data.c_str(), 0600), 0);  // would wait for a writer if it were opened
     const Outcome pipe = run("", program.string());
     EXPECT_EQ(pipe.status, 5);
-    EXPECT_EQ(pipe.err, "sub_Kestrel: " + data.string() + ": not a regular file\n");
+    EXPECT_EQ(pipe.err, "sub_Kestrel: " + data.string() + ": 通常のファイルではありません\n");
     EXPECT_EQ(folderEntries(), std::set<std::string>{"B2F.dat"});
 }
 
@@ -318,7 +318,7 @@ TEST_F(SolverProgram, ADamagedMeasuredShapeTableIsRefusedWithItsLine) {
         const Outcome outcome = run("", program.string());
         EXPECT_EQ(outcome.status, 5) << damaged.what;
         EXPECT_EQ(
-            outcome.err.rfind("sub_Kestrel: " + table.string() + " line " + std::to_string(damaged.line) + ": ", 0), 0u)
+            outcome.err.rfind("sub_Kestrel: " + table.string() + " の " + std::to_string(damaged.line) + " 行目: ", 0), 0u)
             << damaged.what << ": " << outcome.err;
         EXPECT_NE(outcome.err.find(damaged.reason), std::string::npos) << outcome.err;
         EXPECT_EQ(folderEntries(), std::set<std::string>{"B2F.dat"}) << damaged.what;
