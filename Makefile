@@ -21,20 +21,23 @@ run: build
 	mkdir -p $(WORKDIR)
 	cd $(WORKDIR) && $(abspath $(BUILD))/bin/kestrel
 
-# The ordinary suite first, then a short fuzz run and the whole suite again under ASan/UBSan.
+# The ordinary suite first, then the whole suite again under ASan/UBSan in one clang build that also
+# holds the fuzz targets, and a short fuzz run of each target there. Tests run two at a time (the
+# machine's cores); the few that cannot share it are marked RUN_SERIAL where they are added.
 FUZZ_SECONDS ?= 20
+CTEST_JOBS   ?= 2
 
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure
-	KESTREL_FUZZ_BUILD=$(CURDIR)/$(BUILD)-fuzz bash scripts/fuzz.sh $(FUZZ_SECONDS)
-	bash scripts/test-sanitize.sh $(BUILD)-sanitize
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(CTEST_JOBS)
+	KESTREL_SANITIZE_CTEST_ARGS=-j$(CTEST_JOBS) bash scripts/test-sanitize.sh $(BUILD)-sanitize
+	KESTREL_FUZZ_BUILD=$(CURDIR)/$(BUILD)-sanitize bash scripts/fuzz.sh $(FUZZ_SECONDS)
 
 # A longer search: make fuzz FUZZ_SECONDS=600
 fuzz: deps
-	KESTREL_FUZZ_BUILD=$(CURDIR)/$(BUILD)-fuzz bash scripts/fuzz.sh $(FUZZ_SECONDS)
+	KESTREL_FUZZ_BUILD=$(CURDIR)/$(BUILD)-sanitize bash scripts/fuzz.sh $(FUZZ_SECONDS)
 
 test-sanitize: deps
-	bash scripts/test-sanitize.sh $(BUILD)-sanitize
+	KESTREL_SANITIZE_CTEST_ARGS=-j$(CTEST_JOBS) bash scripts/test-sanitize.sh $(BUILD)-sanitize
 
 bench: deps
 	cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTREL_BENCH=ON

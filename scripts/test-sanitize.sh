@@ -1,23 +1,16 @@
 #!/usr/bin/env bash
-# Builds everything (the solver program too) with AddressSanitizer and UndefinedBehaviorSanitizer
-# in a build folder of its own and runs the whole test suite there, offscreen.
+# Builds everything (the solver program and the fuzz targets too) with AddressSanitizer and
+# UndefinedBehaviorSanitizer in a build folder of its own (scripts/sanitized-build.sh) and runs the
+# whole test suite there, offscreen, two tests at a time.
 # Usage: scripts/test-sanitize.sh [build-folder]   (default: build-sanitize)
+#   KESTREL_SANITIZE_CTEST_ARGS="-R Menus"   runs only some tests (default: -j2, all of them)
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-build-sanitize}"
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
 
-sanitize="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
-# -O1 keeps the suite quick while the stack traces stay readable; assertions stay on.
-cmake -S "$root" -B "$build" -G Ninja \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=g++ \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
-  -DCMAKE_CXX_FLAGS="$sanitize" \
-  -DCMAKE_EXE_LINKER_FLAGS="$sanitize" \
-  -DCMAKE_SHARED_LINKER_FLAGS="$sanitize"
-cmake --build "$build"
+bash "$root/scripts/sanitized-build.sh" "$build"
 
 # Every finding stops the process with a stack trace. Some sanitized processes have nobody
 # watching their exit status: the solver the program starts detached, and the program itself in
@@ -33,7 +26,7 @@ export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
 
 status=0
-(cd "$build" && ctest --output-on-failure ${KESTREL_SANITIZE_CTEST_ARGS:-}) || status=1
+(cd "$build" && ctest --output-on-failure ${KESTREL_SANITIZE_CTEST_ARGS:--j2}) || status=1
 # Only logs this run wrote ($logs was made just before it).
 while IFS= read -r log; do
   if grep -qE 'runtime error:|ERROR: (Address|Leak)Sanitizer' "$log"; then

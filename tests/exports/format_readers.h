@@ -50,7 +50,9 @@ struct Json {
     double number = 0.0;
     std::string text;
     std::vector<Json> items;
-    std::vector<std::pair<std::string, Json>> members;
+    // Initialised here: otherwise clang with libstdc++ asks whether Json, still incomplete here, is
+    // default constructible, and refuses the member.
+    std::vector<std::pair<std::string, Json>> members{};
     const Json& operator[](const std::string& key) const;
 };
 // Fails the test (and returns null) on anything RFC 8259 does not allow.
