@@ -21,6 +21,8 @@ run: build
 	mkdir -p $(WORKDIR)
 	cd $(WORKDIR) && $(abspath $(BUILD))/bin/kestrel
 
+# The tests' scratch folders live in the build folder (TEST_TMPDIR), so two builds' suites run at
+# the same time never meet in /tmp.
 # The ordinary suite first, then the whole suite again under ASan/UBSan in one clang build that also
 # holds the fuzz targets, and a short fuzz run of each target there. Tests run two at a time (the
 # machine's cores); the few that cannot share it are marked RUN_SERIAL where they are added.
@@ -28,7 +30,8 @@ FUZZ_SECONDS ?= 20
 CTEST_JOBS   ?= 2
 
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(CTEST_JOBS)
+	mkdir -p $(BUILD)/test-tmp
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen TEST_TMPDIR=$(CURDIR)/$(BUILD)/test-tmp/ ctest --output-on-failure -j$(CTEST_JOBS)
 	KESTREL_SANITIZE_CTEST_ARGS=-j$(CTEST_JOBS) bash scripts/test-sanitize.sh $(BUILD)-sanitize
 	KESTREL_FUZZ_BUILD=$(CURDIR)/$(BUILD)-sanitize bash scripts/fuzz.sh $(FUZZ_SECONDS)
 

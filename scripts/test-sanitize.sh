@@ -24,6 +24,10 @@ export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stac
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:report_error_type=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
+# Scratch folders of the tests in this build, never shared with another build's run in /tmp.
+export TEST_TMPDIR="$build/test-tmp/"
+rm -rf "$TEST_TMPDIR"
+mkdir -p "$TEST_TMPDIR"
 
 status=0
 (cd "$build" && ctest --output-on-failure ${KESTREL_SANITIZE_CTEST_ARGS:--j2}) || status=1
