@@ -38,7 +38,7 @@ const std::string kWellKnown[] = {
     "140-Ba", "140-La", "141-Ce", "144-Ce", "144-Pr", "147-Pm", "153-Sm", "152-Eu", "154-Eu", "155-Eu", "161-Tb", "166-Ho",
     "169-Er", "170-Tm", "177-Lu", "186-Re", "188-Re", "192-Ir", "198-Au", "199-Au", "203-Hg", "204-Tl", "210-Bi", "212-Pb",
     "212-Bi", "214-Pb", "214-Bi", "228-Ac", "233-Pa", "239-Np", "241-Pu", "18-F",   "11-C",   "13-N",   "15-O",   "22-Na",
-    "68-Ga",  "82-Rb",  "64-Cu",  "89-Zr",  "124-I",  "26-Al",  "38-K"};
+    "68-Ga",  "82-Rb",  "89-Zr",  "124-I",  "26-Al",  "38-K"};
 
 constexpr PhysicsChoices kAsTheEvaluation{ShapePolicy::Evaluation, false};
 
