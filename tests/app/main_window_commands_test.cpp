@@ -72,6 +72,19 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
+    // Compute with the real solver, display and open the results panel, as a user would; the wait
+    // is for the result file (the solver renames it into place whole), bounded only against a hang.
+    void computeAndShowNumbers(MainWindow& window, const QString& result)
+    {
+        window.findChild<QPushButton*>("Command1")->click();
+        ASSERT_TRUE(messages.shown.empty()) << messages.lastText().toStdString();
+        QElapsedTimer timer;
+        timer.start();
+        while (!QFile::exists(result) && timer.elapsed() < 60000) QTest::qWait(20);
+        window.findChild<QPushButton*>("Command2")->click();
+        ASSERT_TRUE(messages.shown.empty()) << messages.lastText().toStdString();
+        window.action("actionResults")->trigger();
+    }
     void fillWorkedExample()
     {
         const std::pair<const char*, const char*> entries[] = {
@@ -403,14 +416,8 @@ TEST_F(Commands, TheWindowAndTheCommandLineGiveTheSameNumbers)
         messages.shown.clear();  // the second fill asks before it replaces the first
         const QString result = path(QString(name) + ".csv");
         QFile::remove(result);
-        real.findChild<QPushButton*>("Command1")->click();
-        ASSERT_TRUE(messages.shown.empty()) << messages.lastText().toStdString();
-        QElapsedTimer timer;
-        timer.start();
-        while (!QFile::exists(result) && timer.elapsed() < 20000) QTest::qWait(20);
-        real.findChild<QPushButton*>("Command2")->click();
-        ASSERT_TRUE(messages.shown.empty()) << messages.lastText().toStdString();
-        real.action("actionResults")->trigger();
+        computeAndShowNumbers(real, result);
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(real.results() && real.results()->report()) << name;
 
         QString out, err;
@@ -448,14 +455,8 @@ TEST_F(Commands, ACaptureDecayComputesFromTheLibrarysPart)
     EXPECT_TRUE(part->toolTip().contains(QString::fromUtf8("オージェ電子"))) << part->toolTip().toStdString();
 
     const QString result = path("125-I.csv");
-    real.findChild<QPushButton*>("Command1")->click();
-    ASSERT_TRUE(messages.shown.empty()) << messages.lastText().toStdString();
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFile::exists(result) && timer.elapsed() < 20000) QTest::qWait(20);
-    real.findChild<QPushButton*>("Command2")->click();
-    ASSERT_TRUE(messages.shown.empty()) << messages.lastText().toStdString();
-    real.action("actionResults")->trigger();
+    computeAndShowNumbers(real, result);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(real.results() && real.results()->report());
     EXPECT_GT(real.results()->report()->of(LineKind::Auger).perDecay, 4.0) << "about five Auger electrons a decay";
     EXPECT_TRUE(real.results()->heading()->text().contains(QString::fromUtf8("電子捕獲")));
@@ -498,14 +499,8 @@ TEST_F(Commands, TheCalculationMenuChoosesThePhysicsAndTheNextStartRemembersIt)
         {"Text6", "94.7"},    {"Text2", "1.176"}, {"Text7", "5.3"}, {"Text22", "0"}};
     for (const auto& [name, value] : entries) real->findChild<QLineEdit*>(name)->setText(value);
     const QString result = path("137-Cs.csv");
-    real->findChild<QPushButton*>("Command1")->click();
-    ASSERT_TRUE(messages.shown.empty()) << messages.lastText().toStdString();
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFile::exists(result) && timer.elapsed() < 20000) QTest::qWait(20);
-    real->findChild<QPushButton*>("Command2")->click();
-    ASSERT_TRUE(messages.shown.empty()) << messages.lastText().toStdString();
-    real->action("actionResults")->trigger();
+    computeAndShowNumbers(*real, result);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(real->results() && real->results()->report());
     const DecayReport& report = *real->results()->report();
     EXPECT_EQ(report.decay.choices, (PhysicsChoices{ShapePolicy::Evaluation, false}));
